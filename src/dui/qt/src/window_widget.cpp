@@ -1,0 +1,463 @@
+#include "window_widget.h"
+
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <QWindow>
+
+#include "control_painter.h"
+#include "qt_canvas.h"
+#include "quellix/dui/controls.h"
+#include "quellix/dui/list.h"
+#include "quellix/dui/qt/palette_geometry.h"
+#include "quellix/ui/frameless.h"
+
+namespace quellix::dui::qt {
+
+namespace {
+
+POINT toPoint(const QPoint& p) {
+    return {p.x(), p.y()};
+}
+
+RECT toRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Qt::CursorShape cursorShape(const CDuiString& name) {
+    if (EqualsNoCase(name, "hand")) {
+        return Qt::PointingHandCursor;
+    }
+    if (EqualsNoCase(name, "ibeam")) {
+        return Qt::IBeamCursor;
+    }
+    if (EqualsNoCase(name, "sizewe")) {
+        return Qt::SizeHorCursor;
+    }
+    if (EqualsNoCase(name, "sizens")) {
+        return Qt::SizeVerCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+WindowWidget::WindowWidget(CWindowWnd& window, ImageCache& images, QWidget* owner, bool popup)
+    : QWidget(owner, (popup ? Qt::Popup : (owner != nullptr ? Qt::Dialog : Qt::Window)) |
+                         Qt::FramelessWindowHint),
+      window_(&window), images_(images) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(QString::fromStdString(window.GetTitle()));
+    FollowModelGeometry();
+}
+
+WindowWidget::~WindowWidget() = default;
+
+void WindowWidget::DetachModel() {
+    window_ = nullptr;
+    editing_ = nullptr;
+    paletteDrag_ = nullptr;
+    if (editor_ != nullptr) {
+        editor_->hide();
+    }
+}
+
+CPaintManagerUI* WindowWidget::Manager() const {
+    auto* impl = dynamic_cast<WindowImplBase*>(window_);
+    return impl != nullptr ? &impl->GetPaintManager() : nullptr;
+}
+
+void WindowWidget::FollowModelGeometry() {
+    if (window_ == nullptr) {
+        return;
+    }
+    const RECT rc = window_->GetWindowRect();
+    followingModel_ = true;
+    if (rc.width() > 0 && rc.height() > 0) {
+        setGeometry(rc.left, rc.top, rc.width(), rc.height());
+    } else {
+        move(rc.left, rc.top);
+    }
+    followingModel_ = false;
+    UpdateMask();
+}
+
+void WindowWidget::ReportGeometry() {
+    if (window_ == nullptr || followingModel_) {
+        return;
+    }
+    const QRect g = geometry();
+    window_->OnNativeMoved(toRect(g));
+}
+
+void WindowWidget::UpdateMask() {
+    CPaintManagerUI* manager = Manager();
+    if (manager == nullptr) {
+        return;
+    }
+    const SIZE round = manager->GetRoundCorner();
+    if (round.cx <= 0 && round.cy <= 0) {
+        clearMask();
+        return;
+    }
+    // Clip to a rounded rectangle one pixel larger than the window, as the
+    // layout's round corner asks.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, width() + 1, height() + 1), round.cx / 2.0, round.cy / 2.0);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    CPaintManagerUI* manager = Manager();
+    const DWORD background = manager != nullptr ? manager->GetWindowBkColor() : 0;
+    painter.fillRect(event->rect(), ToQColor(background != 0 ? background : 0xFF14161B));
+    if (manager != nullptr) {
+        if (manager->IsUpdateNeeded()) {
+            manager->UpdateLayout();
+        }
+        if (CControlUI* root = manager->GetRoot()) {
+            ControlPainter(painter, images_, *manager).PaintTree(*root, event->rect());
+        }
+    }
+    painter.end();
+    if (painted_) {
+        painted_(*this);
+    }
+}
+
+bool WindowWidget::CaptionAt(const QPoint& client) {
+    CPaintManagerUI* manager = Manager();
+    if (window_ == nullptr || manager == nullptr) {
+        return false;
+    }
+    const QPoint screen = mapToGlobal(client);
+    const LRESULT hit =
+        window_->HandleMessage(ui::WM_NCHITTEST, 0, ui::PointToParam({screen.x(), screen.y()}));
+    if (hit == ui::HTCAPTION || hit == ui::HTCLIENT) {
+        return hit == ui::HTCAPTION;
+    }
+    // The window leaves the question to the toolkit: its caption band.
+    return ui::IsCaptionPoint(*manager, toPoint(client));
+}
+
+bool WindowWidget::PalettePick(const QPoint& client, bool start) {
+    CPaintManagerUI* manager = Manager();
+    if (manager == nullptr) {
+        return false;
+    }
+    if (start) {
+        paletteDrag_ = dynamic_cast<CColorPaletteUI*>(manager->FindControl(toPoint(client)));
+        if (paletteDrag_ == nullptr || !paletteDrag_->IsInteractive()) {
+            paletteDrag_ = nullptr;
+            return false;
+        }
+        const PaletteLayout layout = LayoutPalette(
+            paletteDrag_->GetPos(), paletteDrag_->GetPalletHeight(), paletteDrag_->GetBarHeight());
+        paletteInBar_ = client.y() >= layout.square.bottom;
+    }
+    if (paletteDrag_ == nullptr) {
+        return false;
+    }
+    const PaletteLayout layout = LayoutPalette(
+        paletteDrag_->GetPos(), paletteDrag_->GetPalletHeight(), paletteDrag_->GetBarHeight());
+    const DWORD colour =
+        PickColour(layout, toPoint(client), paletteDrag_->GetSelectColor(), paletteInBar_);
+    if (colour != paletteDrag_->GetSelectColor()) {
+        paletteDrag_->UserPick(colour);
+    }
+    return true;
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    if (window_ == nullptr) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        if (CaptionAt(p)) {
+            // Let the window manager move the window; without one, move it here.
+            if (windowHandle() == nullptr || !windowHandle()->startSystemMove()) {
+                draggingWindow_ = true;
+                dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+            }
+            return;
+        }
+        if (PalettePick(p, true)) {
+            return;
+        }
+        if (CPaintManagerUI* manager = Manager()) {
+            manager->ButtonDown(toPoint(p));
+        }
+    } else if (event->button() == Qt::RightButton) {
+        if (CPaintManagerUI* manager = Manager()) {
+            manager->RightButtonDown(toPoint(p));
+        }
+    }
+    SyncEditor();
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (window_ == nullptr) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    if (draggingWindow_) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    if (paletteDrag_ != nullptr) {
+        PalettePick(p, false);
+        return;
+    }
+    if (CPaintManagerUI* manager = Manager()) {
+        manager->MouseMove(toPoint(p));
+    }
+    UpdateCursor(p);
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (window_ == nullptr || event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    if (draggingWindow_) {
+        draggingWindow_ = false;
+        return;
+    }
+    if (paletteDrag_ != nullptr) {
+        paletteDrag_ = nullptr;
+        return;
+    }
+    CPaintManagerUI* manager = Manager();
+    if (manager == nullptr) {
+        return;
+    }
+    auto* combo = dynamic_cast<CComboUI*>(manager->FindControl(toPoint(p)));
+    manager->ButtonUp(toPoint(p));
+    // The handlers of the release may have closed the window.
+    if (window_ == nullptr) {
+        return;
+    }
+    if (combo != nullptr && Manager() != nullptr && combo->IsInteractive()) {
+        combo->SetDropped(true);
+        OpenDroppedCombo();
+    }
+    SyncEditor();
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (window_ == nullptr || event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (CPaintManagerUI* manager = Manager()) {
+        manager->DoubleClick(toPoint(event->position().toPoint()));
+    }
+    SyncEditor();
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    if (CPaintManagerUI* manager = Manager()) {
+        manager->Wheel(toPoint(event->position().toPoint()), event->angleDelta().y());
+    }
+}
+
+void WindowWidget::leaveEvent(QEvent*) {
+    if (CPaintManagerUI* manager = Manager()) {
+        manager->MouseLeave();
+    }
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    CPaintManagerUI* manager = Manager();
+    if (manager == nullptr) {
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && dynamic_cast<WindowImplBase*>(window_) != nullptr &&
+        window_->IsModal()) {
+        window_->Close(IDCANCEL);
+        return;
+    }
+    if (!event->text().isEmpty()) {
+        manager->Char(event->text().toStdString());
+    }
+}
+
+void WindowWidget::resizeEvent(QResizeEvent*) {
+    ReportGeometry();
+    UpdateMask();
+}
+
+void WindowWidget::moveEvent(QMoveEvent*) {
+    ReportGeometry();
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    // The window manager's close button: the model decides what closing means.
+    event->ignore();
+    if (window_ != nullptr) {
+        window_->OnNativeCloseRequest();
+    }
+}
+
+bool WindowWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        CPaintManagerUI* manager = Manager();
+        CControlUI* control =
+            manager != nullptr ? manager->FindControl(toPoint(help->pos())) : nullptr;
+        const CDuiString tip = control != nullptr ? control->GetToolTip() : CDuiString{};
+        if (tip.empty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void WindowWidget::UpdateCursor(const QPoint& client) {
+    CPaintManagerUI* manager = Manager();
+    CControlUI* control = manager != nullptr ? manager->FindControl(toPoint(client)) : nullptr;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (control != nullptr) {
+        shape = cursorShape(control->GetCursor());
+        if (shape == Qt::ArrowCursor && dynamic_cast<CEditUI*>(control) != nullptr) {
+            shape = Qt::IBeamCursor;
+        }
+    }
+    if (cursor().shape() != shape) {
+        setCursor(shape);
+    }
+}
+
+void WindowWidget::SyncEditor() {
+    CPaintManagerUI* manager = Manager();
+    auto* edit = manager != nullptr ? dynamic_cast<CEditUI*>(manager->GetFocus()) : nullptr;
+    if (edit != nullptr && (!edit->IsInteractive() || edit->IsReadOnly())) {
+        edit = nullptr;
+    }
+    if (edit == nullptr) {
+        if (editor_ != nullptr && editor_->isVisible()) {
+            editor_->hide();
+            setFocus();
+        }
+        editing_ = nullptr;
+        return;
+    }
+    if (editor_ == nullptr) {
+        editor_ = new QLineEdit(this);
+        editor_->setFrame(false);
+        connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (editing_ == nullptr) {
+                return;
+            }
+            // The model filters what it refuses; show what it kept.
+            const QString kept = QString::fromStdString(editing_->UserInput(text.toStdString()));
+            if (kept != text && editor_ != nullptr) {
+                const int cursor = std::min(editor_->cursorPosition(), int(kept.size()));
+                editor_->setText(kept);
+                editor_->setCursorPosition(cursor);
+            }
+        });
+        connect(editor_, &QLineEdit::returnPressed, this, [this] {
+            if (CPaintManagerUI* m = Manager()) {
+                m->SetFocus(nullptr);
+            }
+            SyncEditor();
+        });
+    }
+    if (editing_ != edit) {
+        editing_ = edit;
+        const RECT rc = edit->GetPos();
+        const RECT pad = edit->GetTextPadding();
+        editor_->setGeometry(rc.left + 1 + pad.left, rc.top + 1 + pad.top,
+                             rc.width() - 2 - pad.left - pad.right,
+                             rc.height() - 2 - pad.top - pad.bottom);
+        editor_->setFont(FontFor(*manager, edit->GetFont()));
+        const QColor text =
+            ToQColor(edit->GetTextColor() != 0 ? edit->GetTextColor() : kFallbackTextColor);
+        const QColor base = ToQColor(edit->GetBkColor() != 0 ? edit->GetBkColor() : 0xFF22262E);
+        editor_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; "
+                                              "selection-background-color: #0199CB; }")
+                                   .arg(text.name(QColor::HexArgb), base.name(QColor::HexRgb)));
+        editor_->setEchoMode(edit->IsPasswordMode() ? QLineEdit::Password : QLineEdit::Normal);
+        editor_->setMaxLength(int(edit->GetMaxChar()));
+        editor_->setText(QString::fromStdString(edit->GetText()));
+        editor_->show();
+        editor_->setFocus();
+        editor_->selectAll();
+    }
+}
+
+void WindowWidget::OpenDroppedCombo() {
+    CPaintManagerUI* manager = Manager();
+    if (manager == nullptr) {
+        return;
+    }
+    CComboUI* combo = nullptr;
+    manager->GetRoot()->FindControl(
+        [&combo](CControlUI* c) {
+            auto* candidate = dynamic_cast<CComboUI*>(c);
+            if (candidate != nullptr && candidate->IsDropped()) {
+                combo = candidate;
+                return true;
+            }
+            return false;
+        },
+        UIFIND_ALL);
+    if (combo == nullptr) {
+        return;
+    }
+    QMenu menu(this);
+    menu.setStyleSheet(QStringLiteral(
+        "QMenu { background: #1F232B; color: #D0D4DC; border: 1px solid #343A46; padding: 4px; }"
+        "QMenu::item { padding: 6px 18px; border-radius: 4px; }"
+        "QMenu::item:selected { background: #0199CB; color: white; }"));
+    menu.setFont(FontFor(*manager, combo->GetFont()));
+    const RECT rc = combo->GetPos();
+    menu.setMinimumWidth(rc.width());
+    QAction* current = nullptr;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        CControlUI* element = combo->GetItemAt(i);
+        if (element == nullptr || !element->IsOwnVisible()) {
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(element->GetText()));
+        action->setData(i);
+        action->setEnabled(element->IsEnabled());
+        if (i == combo->GetCurSel()) {
+            current = action;
+        }
+    }
+    if (current != nullptr) {
+        menu.setActiveAction(current);
+    }
+    const HWND handle = window_->GetHWND();
+    QAction* chosen = menu.exec(mapToGlobal(QPoint(rc.left, rc.bottom)));
+    // The menu ran its own loop: the window or the combo may be gone.
+    if (window_ == nullptr || !IsWindow(handle) || Manager() == nullptr) {
+        return;
+    }
+    bool comboAlive = false;
+    manager->GetRoot()->FindControl(
+        [&](CControlUI* c) { return comboAlive = comboAlive || c == combo; }, UIFIND_ALL);
+    if (!comboAlive) {
+        return;
+    }
+    combo->SetDropped(false);
+    if (chosen != nullptr) {
+        const int index = chosen->data().toInt();
+        if (auto* item = combo->GetListItem(index)) {
+            item->Select();
+        }
+    }
+}
+
+} // namespace quellix::dui::qt
