@@ -30,6 +30,7 @@ enum class Status : unsigned char {
     Cancelled,    // stopped on purpose before it finished
     FileError,    // the system refused a file operation (see errorNumber)
     BadFile,      // a file was read but its contents are not what was expected
+    TooLarge,     // the data does not fit where it has to go (device memory, a list's limit)
 };
 
 // "ok", "not connected", "no reply", ...: stable names for logs and tests.

@@ -1,0 +1,89 @@
+#include "quellix/input/macro_references.h"
+
+#include "quellix/profiles/catalogue.h"
+#include "quellix/profiles/families.h"
+#include "quellix/profiles/profile_file.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace quellix::input {
+
+std::size_t editableSlots(device::DeviceKind kind) {
+    return kind == device::DeviceKind::Mouse ? kMouseSlots : kSlotsPerBlock;
+}
+
+bool referencesMacro(const KeyBlock& page, std::size_t slots, int index) {
+    for (std::size_t s = 0; s < std::min(slots, kSlotsPerBlock); ++s) {
+        const KeyAssignment a = *slotOf(page, s);
+        if (isMacro(a) && a.p1 == index) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool fixMacroReferences(KeyBlock& page, const KeyBlock& defaults, std::size_t slots, int removed) {
+    bool changed = false;
+    for (std::size_t s = 0; s < std::min(slots, kSlotsPerBlock); ++s) {
+        KeyAssignment a = *slotOf(page, s);
+        if (!isMacro(a) || a.p1 < removed) {
+            continue;
+        }
+        if (a.p1 == removed) {
+            a = *slotOf(defaults, s);
+        } else {
+            --a.p1;
+        }
+        setSlot(page, s, a);
+        changed = true;
+    }
+    return changed;
+}
+
+namespace {
+
+std::vector<profiles::Family> keyFamilies(device::DeviceKind kind) {
+    if (kind == device::DeviceKind::Mouse) {
+        return {profiles::Family::MouseKeys, profiles::Family::MouseDevice};
+    }
+    return {profiles::Family::KeyboardKeys};
+}
+
+} // namespace
+
+Result fixMacroReferencesInProfiles(device::DeviceKind kind, const std::filesystem::path& directory,
+                                    const KeyBlock& defaults, int removed) {
+    FirstFailure failure;
+    // A file two catalogue entries name is fixed once (a second pass would
+    // move its later macros down again).
+    std::set<std::filesystem::path> fixed;
+    for (profiles::Family family : keyFamilies(kind)) {
+        const auto& info = profiles::familyInfo(family);
+        const profiles::Catalogue catalogue(family, directory);
+        const profiles::CatalogueView view = catalogue.read();
+        for (int position = 0; position < view.count; ++position) {
+            const auto path = profiles::loadPath(family, directory, position);
+            if (path.empty() || !fixed.insert(path).second) {
+                continue;
+            }
+            std::vector<std::uint8_t> payload(info.payloadBytes, 0);
+            if (!profiles::readProfileFile(path, profiles::ReadMode::Exact, info.kind, payload)
+                     .ok()) {
+                continue;
+            }
+            // Every key family's payload starts with its key table.
+            KeyBlock page{};
+            std::copy_n(payload.begin(), page.size(), page.begin());
+            if (!fixMacroReferences(page, defaults, editableSlots(kind), removed)) {
+                continue;
+            }
+            std::copy(page.begin(), page.end(), payload.begin());
+            failure.note(profiles::writeProfileFile(path, info.kind, payload));
+        }
+    }
+    return failure.take();
+}
+
+} // namespace quellix::input
