@@ -12,9 +12,13 @@
 #include "quellix/config/device_configs.h"
 #include "quellix/device/session_connect.h"
 #include "quellix/hid/device.h"
+#include "quellix/input/macro_action.h"
+#include "quellix/input/macro_library.h"
+#include "quellix/platform/atomic_file.h"
 #include "quellix/profiles/families.h"
 #include "quellix/sim/simulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +63,66 @@ bool readFrom(sim::Simulator& simulator, sim::Model model, device::DeviceKind ki
 }
 
 } // namespace
+
+// The factory pointer patterns: 30 steps of six actions.  The first three
+// actions of a step are zero-distance moves (they do nothing; the page
+// leaves them as they are), the fourth carries the step's delay on another
+// zero move, the last two are the step's horizontal and vertical moves.
+std::string patternFile(std::string_view name, int (*delayOf)(int), int (*rightOf)(int),
+                        int (*downOf)(int)) {
+    using input::MacroAction;
+    auto move = [](bool horizontal, int distance, int delayMs) {
+        MacroAction a;
+        const bool negative = distance < 0;
+        a.setDelayUnits(input::delayUnitsOf(static_cast<std::uint64_t>(delayMs)));
+        a.code = static_cast<std::uint8_t>(
+            (horizontal ? input::action::kMoveHorizontal : input::action::kMoveVertical) |
+            (negative ? input::action::kPressedBit : 0));
+        a.value = static_cast<std::uint8_t>(std::min(255, negative ? -distance : distance));
+        a.pressed = negative ? 1 : 0;
+        a.label = horizontal ? (negative ? "mouse_move_to_left_text" : "mouse_move_to_right_text")
+                             : (negative ? "mouse_move_to_up_text" : "mouse_move_to_down_text");
+        return input::formatMacroAction(a);
+    };
+    input::MacroFile file{std::string(name), {}};
+    for (int step = 0; step < 30; ++step) {
+        file.actions.push_back(move(true, 0, 0));
+        file.actions.push_back(move(false, 0, 0));
+        file.actions.push_back(move(true, 0, 0));
+        file.actions.push_back(move(false, 0, delayOf(step)));
+        file.actions.push_back(move(true, rightOf(step), 0));
+        file.actions.push_back(move(false, downOf(step), 0));
+    }
+    return input::encodeMacroFile(file);
+}
+
+bool writePatterns(const fs::path& dir) {
+    struct Pattern {
+        int (*delay)(int);
+        int (*right)(int);
+        int (*down)(int);
+    };
+    // 1: steady pull down; 2: down with a sideways sway; 3: hard pull for ten
+    // steps, then lighter; 4: a slow, gentle pull.
+    const Pattern patterns[] = {
+        {[](int) { return 100; }, [](int) { return 0; }, [](int) { return 2; }},
+        {[](int) { return 90; }, [](int s) { return s % 2 == 0 ? 1 : -1; }, [](int) { return 3; }},
+        {[](int) { return 80; }, [](int) { return 0; }, [](int s) { return s < 10 ? 4 : 2; }},
+        {[](int) { return 120; }, [](int) { return 0; }, [](int) { return 1; }},
+    };
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "name_" + std::to_string(i + 1);
+        const Pattern& p = patterns[i];
+        const Result written = platform::replaceFileAtomically(
+            dir / (name + ".cur"), patternFile(name, p.delay, p.right, p.down));
+        if (!written.ok()) {
+            std::fprintf(stderr, "%s.cur: %s\n", name.c_str(), written.describe().c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
 
 int main(int argc, char** argv) {
     const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::current_path();
@@ -117,5 +181,6 @@ int main(int argc, char** argv) {
         ok &= write(dir, config::defaultKeyProfileFile(variant), profiles::ProfileKind::Keyboard,
                     configs->keyboard.defaultKeys);
     }
+    ok &= writePatterns(dir);
     return ok ? 0 : 1;
 }

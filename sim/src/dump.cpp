@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
 namespace quellix::sim {
 namespace {
@@ -48,6 +49,20 @@ std::string formatDump(const Firmware& firmware, const DeviceStats& stats, bool 
     if (!keys.empty()) {
         out << "key page 0\n";
         hexRows(out, keys, 0, std::min<std::size_t>(keys.size(), 378));
+    }
+    // The image memories up to the last byte written (whole rows).
+    const auto images = {std::tuple{"macro memory", Region::Macro, firmware.macroWritten()},
+                         std::tuple{"pointer memory", Region::Pointer, firmware.pointerWritten()}};
+    for (const auto& [name, which, written] : images) {
+        const auto& memory = firmware.region(which);
+        if (memory.empty()) {
+            continue;
+        }
+        out << name << " (" << memory.size() << " bytes, " << written << " written)\n";
+        hexRows(out, memory, 0, std::min(memory.size(), (written + 15) / 16 * 16));
+    }
+    if (!firmware.lastRefusal().empty()) {
+        out << "last refusal: " << firmware.lastRefusal() << '\n';
     }
     return out.str();
 }

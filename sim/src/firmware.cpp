@@ -1,6 +1,7 @@
 #include "firmware.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace quellix::sim {
@@ -56,6 +57,7 @@ void Firmware::restoreFactoryMemory() {
     keyPages_ = factory_.keyPages;
     macro_.assign(factory_.macroBytes, 0);
     pointer_.assign(factory_.pointerBytes, 0);
+    macroWritten_ = pointerWritten_ = 0;
 }
 
 void Firmware::forgetKeyWrite() {
@@ -256,12 +258,28 @@ std::uint8_t Firmware::lightingNotice(const Request&, Report&) {
     return status::kOk;
 }
 
+std::uint8_t Firmware::writeImage(std::vector<std::uint8_t>& area, std::size_t& written,
+                                  std::string_view name, const Request& request) {
+    const std::size_t end = std::size_t{request.offset} + request.length;
+    if (area.empty() || end > area.size()) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason,
+                      "%.*s image bytes %u..%zu beyond the %zu-byte %.*s memory",
+                      static_cast<int>(name.size()), name.data(), unsigned{request.offset}, end,
+                      area.size(), static_cast<int>(name.size()), name.data());
+        lastRefusal_ = reason;
+        return area.empty() ? status::kRejected : status::kMalformed;
+    }
+    written = std::max(written, end);
+    return writeTo(area, request);
+}
+
 std::uint8_t Firmware::writeMacro(const Request& request, Report&) {
-    return writeTo(macro_, request);
+    return writeImage(macro_, macroWritten_, "macro", request);
 }
 
 std::uint8_t Firmware::writePointer(const Request& request, Report&) {
-    return writeTo(pointer_, request);
+    return writeImage(pointer_, pointerWritten_, "pointer", request);
 }
 
 } // namespace quellix::sim

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quellix::sim {
@@ -40,6 +42,12 @@ public:
     const std::vector<std::uint8_t>& lastLedFrame() const { return lastLedFrame_; }
     std::uint64_t resets() const { return resets_; }
     bool inTransfer() const { return inTransfer_; }
+    // One past the highest byte of the macro / pointer memory written since
+    // the last reset (0: none).
+    std::size_t macroWritten() const { return macroWritten_; }
+    std::size_t pointerWritten() const { return pointerWritten_; }
+    // Why the last write the firmware refused was refused (empty: none).
+    const std::string& lastRefusal() const { return lastRefusal_; }
 
 private:
     struct Request {
@@ -73,6 +81,10 @@ private:
     std::uint8_t readFrom(const std::vector<std::uint8_t>& area, const Request& request,
                           Report& reply) const;
     std::uint8_t writeTo(std::vector<std::uint8_t>& area, const Request& request);
+    // writeTo for an image memory: keeps the high-water mark and says why a
+    // chunk beyond the memory is refused.
+    std::uint8_t writeImage(std::vector<std::uint8_t>& area, std::size_t& written,
+                            std::string_view name, const Request& request);
     void restoreFactoryMemory();
 
     Model model_;
@@ -82,6 +94,9 @@ private:
 
     bool inTransfer_ = false;
     std::uint64_t resets_ = 0;
+    std::size_t macroWritten_ = 0;
+    std::size_t pointerWritten_ = 0;
+    std::string lastRefusal_;
 
     // A key-page write is a transfer of chunks from a page start (page *
     // 126) over the host's key block: 512 bytes on the mouse, the page

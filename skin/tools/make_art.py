@@ -371,6 +371,8 @@ def make_controls():
         '<rect x="1" y="1" width="22" height="22" rx="4" fill="#000000" fill-opacity="0.5"/>'
         '<rect x="1" y="1" width="22" height="22" rx="4" fill="none" stroke="#000000" stroke-width="2"/>',
     )
+    # A picture key at rest shows the keyboard picture under it.
+    svg("kb/key_normal.svg", 24, 24, '<rect x="1" y="1" width="22" height="22" rx="4" fill="#000000" fill-opacity="0"/>')
     svg(
         "kb/key_hot.svg",
         24,
@@ -461,8 +463,9 @@ def build_keyboard():
         + [(92, ","), (93, "."), (94, "/"), (95, "Shift", 2.75), 0.25, 1.0, (96, "\u2191"), 1.0, 0.25,
            (97, "1"), (98, "2"), (99, "3"), (118, "Ent", 1.0, 2.0)])
     # Row 5: modifiers, space, arrows, numeric 0 and decimal point.
-    row(5.25, 0, [(105, "Ctrl", 1.25), (106, "Win", 1.25), (107, "Alt", 1.25), (108, "", 6.25),
-                  (109, "Alt", 1.25), (110, "Fn", 1.25), (111, "Menu", 1.25), (112, "Ctrl", 1.25), 0.25,
+    row(5.25, 0, [(105, "Ctrl", 1.25), (106, "Win", 1.25), (107, "Alt", 1.25), (108, "", 5.0),
+                  (109, "Alt", 1.25), (125, "Win", 1.25), (110, "Fn", 1.25), (111, "Menu", 1.25),
+                  (112, "Ctrl", 1.25), 0.25,
                   (113, "\u2190"), (114, "\u2193"), (115, "\u2192"), 0.25, (116, "0", 2.0), (117, ".")])
 
 
@@ -530,8 +533,12 @@ def make_keyboard_fragments(width, height):
             "lightimage=\"file='kb/key_light.png' corner='6,6,6,6'\" "
             "keysetimage=\"file='common/keyset_mark.png'\"/>"
         )
+        # The user data keeps the normal image: a key page marks a reassigned
+        # key by showing its hot image as the normal one and brings this back.
         assign.append(
             f'  <Button name="kb_key_{index}" float="true" pos="{pos}" '
+            "normalimage=\"file='kb/key_normal.png' corner='6,6,6,6'\" "
+            "userdata=\"file='kb/key_normal.png' corner='6,6,6,6'\" "
             "hotimage=\"file='kb/key_hot.png' corner='6,6,6,6'\" "
             "pushedimage=\"file='kb/key_sel.png' corner='6,6,6,6'\"/>"
         )

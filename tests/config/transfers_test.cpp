@@ -317,13 +317,13 @@ TEST_F(ConfigTransfers, ReadKeyboardImageFrameByFrame) {
 TEST_F(ConfigTransfers, KeyboardWithTooManyKeysStopsAfterTheInformation) {
     auto& keyboard = connect(Model::Keyboard);
     sim_->writeMemory(Model::Keyboard, sim::Region::Info, 5, {171});
-    configs_.keyboard.keyPage[0] = 0x5A;
+    configs_.keyboard.keyPages[0][0] = 0x5A;
     Result result;
     const auto frames =
         framesOf(Model::Keyboard, [&] { result = readKeyboardImage(configs_.keyboard, keyboard); });
     EXPECT_EQ(result, Status::Unsupported);
     EXPECT_EQ(frames, (std::vector<Frame>{{1, 0, 0}, {3, 33, 0}}));
-    EXPECT_EQ(configs_.keyboard.keyPage[0], 0x5A);
+    EXPECT_EQ(configs_.keyboard.keyPages[0][0], 0x5A);
     EXPECT_EQ(configs_.keyboard.image, KeyboardConfigImage{});
 }
 

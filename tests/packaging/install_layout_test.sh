@@ -50,7 +50,7 @@ fi
 # to bin/.
 for f in "$prefix"/share/quellix/defaults/*; do
     case $f in
-    *.led | *.pro | *.config) ;;
+    *.led | *.pro | *.config | *.cur) ;;
     *)
         echo "not a factory default file: ${f#"$prefix"/}"
         failures=$((failures + 1))

@@ -30,11 +30,12 @@ bool overlap(const Rect& a, const Rect& b) {
 }
 
 // Picture indexes of the keyboard's keys: those with an LED in at least one
-// keyboard variant's picture-to-LED map (the others are unused positions).
+// keyboard variant's picture-to-LED map, and the right Windows key, which
+// has none but can be given a function (the others are unused positions).
 std::set<int> keyboardKeys() {
     std::set<int> keys;
-    const std::pair<int, int> ranges[] = {{0, 15},  {21, 61}, {63, 78},
-                                          {80, 80}, {84, 99}, {105, 119}};
+    const std::pair<int, int> ranges[] = {{0, 15},  {21, 61},   {63, 78},  {80, 80},
+                                          {84, 99}, {105, 119}, {125, 125}};
     for (auto [from, to] : ranges) {
         for (int i = from; i <= to; ++i) {
             keys.insert(i);

@@ -28,7 +28,8 @@ struct CommandEntry {
     std::string_view name;
     std::string_view arguments; // for the usage text
     std::string_view summary;
-    std::size_t argumentCount;
+    std::size_t minArguments;
+    std::size_t maxArguments;
     int (*run)(CommandArgs args, CommandContext& context);
 };
 
@@ -42,5 +43,8 @@ int runKeys(CommandArgs args, CommandContext& context);
 int runDescriptor(CommandArgs args, CommandContext& context);
 int runImage(CommandArgs args, CommandContext& context);
 int runProfile(CommandArgs args, CommandContext& context);
+int runMacros(CommandArgs args, CommandContext& context);
+int runMacroImage(CommandArgs args, CommandContext& context);
+int runUploadKeys(CommandArgs args, CommandContext& context);
 
 } // namespace quellix::tools

@@ -6,6 +6,11 @@
 #include "opened_session.h"
 
 #include "quellix/device/device_session.h"
+#include "quellix/input/function_label.h"
+#include "quellix/input/macro_library.h"
+#include "quellix/platform/paths.h"
+
+#include <cstdio>
 
 #include <optional>
 #include <vector>
@@ -101,10 +106,42 @@ int runRead(CommandArgs args, CommandContext& context) {
     });
 }
 
+namespace {
+
+// Each slot of the page proper with its function's label keys (and macro
+// names from the data folder's library).
+void printSlotNames(std::ostream& out, DeviceKind kind, std::span<const std::uint8_t> page) {
+    input::MacroLibrary library(kind, kind == DeviceKind::Mouse ? platform::mouseDir()
+                                                                : platform::keyboardDir());
+    ignoreResult(library.load()); // without a library, macros are shown by number
+    const std::size_t slots =
+        std::min(page.size(), kind == DeviceKind::Mouse ? input::kMousePageBytes : page.size()) /
+        input::kSlotBytes;
+    for (std::size_t s = 0; s < slots; ++s) {
+        const input::KeyAssignment a{page[3 * s], page[3 * s + 1], page[3 * s + 2]};
+        char head[32];
+        std::snprintf(head, sizeof head, "slot %3zu: %02x %02x %02x  ", s, a.type, a.p1, a.p2);
+        out << head;
+        const auto label = input::functionLabel(a, kind, library.names());
+        out << (label ? input::joinedLabel(*label) : std::string("(device's own)")) << '\n';
+    }
+}
+
+} // namespace
+
 int runKeys(CommandArgs args, CommandContext& context) {
     const auto kind = kindArgument(args[0], context);
     const auto page = numberArgument(args[1], "page", kKeyPageCount - 1, context);
     if (!kind || !page) {
+        return kExitUsage;
+    }
+    const bool names = args.size() == 3;
+    if (names && args[2] != "--names") {
+        context.err << "quellixctl: unknown option '" << args[2] << "' (--names)\n";
+        return kExitUsage;
+    }
+    if (names && *kind == DeviceKind::MousePad) {
+        context.err << "quellixctl: the pad has no keys\n";
         return kExitUsage;
     }
     OpenedSession opened(*kind, context);
@@ -131,7 +168,12 @@ int runKeys(CommandArgs args, CommandContext& context) {
         if (!opened.check(session.readKeyPage(*page, keys), "command 8 (read key page)")) {
             return false;
         }
-        printHexDump(context.out, std::span(keys).first(session.blockLength), 0);
+        const auto bytes = std::span(keys).first(session.blockLength);
+        if (names) {
+            printSlotNames(context.out, *kind, bytes);
+        } else {
+            printHexDump(context.out, bytes, 0);
+        }
         return true;
     });
 }

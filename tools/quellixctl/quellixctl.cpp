@@ -68,7 +68,7 @@ int runQuellixctl(std::span<const std::string> args, std::ostream& out, std::ost
         err << "quellixctl: unknown command '" << name << "' (see quellixctl --help)\n";
         return kExitUsage;
     }
-    if (rest.size() != command->argumentCount) {
+    if (rest.size() < command->minArguments || rest.size() > command->maxArguments) {
         err << "quellixctl: usage: quellixctl " << command->name << ' ' << command->arguments
             << '\n';
         return kExitUsage;

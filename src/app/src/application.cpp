@@ -9,6 +9,7 @@
 #include "quellix/device/device_kind.h"
 #include "quellix/dui/control_factory.h"
 #include "quellix/dui/resource_manager.h"
+#include "quellix/input/macro_library.h"
 #include "quellix/platform/atomic_file.h"
 #include "quellix/platform/debug.h"
 #include "quellix/platform/paths.h"
@@ -192,6 +193,15 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
         if (const int removed = platform::removeStaleTemporaries(dir); removed > 0) {
             platform::debugOutputf("%s: %d temporary files of interrupted saves removed",
                                    dir.c_str(), removed);
+        }
+    }
+    // The mouse's pointer patterns: the catalogue's entries and the factory
+    // files, where the data folder has none yet.
+    input::MacroLibrary patterns(device::DeviceKind::Mouse, platform::mouseDir());
+    if (Result ready = patterns.load(); ready.ok()) {
+        ready = patterns.ensurePatterns(platform::programData().defaultsDir);
+        if (!ready.ok()) {
+            platform::debugOutput("pointer patterns: " + ready.describe());
         }
     }
     auto window = std::make_unique<CMainWnd>();

@@ -387,7 +387,7 @@ Result ConfigCalls::writeMouseKeyPage() {
 }
 
 Result ConfigCalls::writeKeyboardKeyPage() {
-    return writeKeyPageZero(session(DeviceKind::Keyboard), configs_->keyboard.keyPage);
+    return writeKeyPageZero(session(DeviceKind::Keyboard), configs_->keyboard.keyPages[0]);
 }
 
 void ConfigCalls::applyWheelSpeed() {

@@ -207,6 +207,8 @@ void DeviceLink::connectKeyboard(device::DeviceSession& session, platform::Event
     postUi([keys](CMainWnd& window) {
         selectProfile(window, "kb_key_profile_combo", keys);
         window.Page(ui::Feature::Lighting).Refresh(device::DeviceKind::Keyboard);
+        // The key map follows the keyboard's factory table just read.
+        window.Page(ui::Feature::KeyAssignment).Refresh(device::DeviceKind::Keyboard);
         startConnectedRepaint(window);
     });
 }

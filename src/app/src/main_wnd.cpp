@@ -6,6 +6,7 @@
 
 #include "quellix/app/config_calls.h"
 #include "quellix/app/device_pages.h"
+#include "quellix/app/key_pages_host.h"
 #include "quellix/app/lighting_pages_host.h"
 #include "quellix/app/lighting_previews.h"
 #include "quellix/app/profile_pages_host.h"
@@ -120,6 +121,7 @@ CMainWnd::CMainWnd(std::unique_ptr<DeviceConfigCalls> calls)
                            configCalls_->factoryDefaultsDir());
         InstallProfilePages(*this, *configCalls_);
         InstallLightingPages(*this, *configCalls_);
+        InstallKeyPages(*this, *configCalls_);
         configCalls_->setWheelSpeedApplier([desktop = desktop_.get()](int lines) {
             if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
                 toolkit->dispatcher().post([desktop, lines] { desktop->setWheelLines(lines); });

@@ -233,22 +233,19 @@ Route routeClick(std::string_view name) {
             return {RouteStep::own(LocalStep::UnselectBullet)};
         }
     }
+    // Closing the function panel ends the edit and its key capture; the
+    // save to device runs off the UI thread with the progress indicator
+    // shown by the key page until it is done.
     if (name == "ms_key_butt_keycanlc") {
         return {RouteStep::own(LocalStep::CancelMouseKeyEdit),
-                RouteStep::to(Feature::InputCapture)};
+                RouteStep::to(Feature::KeyAssignment)};
     }
     if (name == "kb_key_butt_keycanlc") {
         return {RouteStep::own(LocalStep::CancelKeyboardKeyEdit),
-                RouteStep::to(Feature::InputCapture)};
+                RouteStep::to(Feature::KeyAssignment)};
     }
-    // Uploads: the progress indicator around the transfers.
-    if (name == "ms_key_butt_prosave") {
-        return {RouteStep::own(LocalStep::ShowProgress), RouteStep::to(Feature::PointerPatterns),
-                RouteStep::to(Feature::MacroUpload), RouteStep::own(LocalStep::HideProgressSoon)};
-    }
-    if (name == "kb_key_butt_prosave") {
-        return {RouteStep::own(LocalStep::ShowProgress), RouteStep::to(Feature::MacroUpload),
-                RouteStep::own(LocalStep::HideProgressSoon)};
+    if (name == "ms_key_butt_prosave" || name == "kb_key_butt_prosave") {
+        return {RouteStep::to(Feature::KeyAssignment)};
     }
     if (isProfileOperationButton(name)) {
         return {RouteStep::to(Feature::Profiles)};

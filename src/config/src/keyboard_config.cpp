@@ -153,12 +153,12 @@ void applyKeyboardLighting(KeyboardConfig& keyboard,
 }
 
 device::KeyBlock composeKeyboardKeys(const KeyboardConfig& keyboard) {
-    return keyboard.keyPage;
+    return keyboard.keyPages[0];
 }
 
 void applyKeyboardKeys(KeyboardConfig& keyboard,
                        std::span<const std::uint8_t, device::kKeyBlockSize> payload) {
-    std::ranges::copy(payload, keyboard.keyPage.begin());
+    std::ranges::copy(payload, keyboard.keyPages[0].begin());
 }
 
 Result readKeyboardImage(KeyboardConfig& keyboard, device::DeviceSession& session) {
@@ -174,7 +174,7 @@ Result readKeyboardImage(KeyboardConfig& keyboard, device::DeviceSession& sessio
     failure.note(session.readDefaultKeys(keyboard.defaultKeys).context("reading the default keys"));
     failure.note(readSlotBytes(session, 0, keyboard.image.slot(0).first(kTransferBytes))
                      .context("reading slot 0"));
-    failure.note(session.readKeyPage(0, keyboard.keyPage).context("reading key page 0"));
+    failure.note(session.readKeyPage(0, keyboard.keyPages[0]).context("reading key page 0"));
     failure.note(readActiveSlotByte(session));
     failure.note(session.endTransfer().context("ending the transfer"));
     return failure.take();

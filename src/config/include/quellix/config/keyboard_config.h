@@ -78,7 +78,8 @@ struct KeyboardConfig {
     KeyColourTable keyColours;
     device::DeviceInfoBlock info{};
     device::KeyBlock defaultKeys{};
-    device::KeyBlock keyPage{};
+    // Five pages like the mouse's; page 0 is the one read, edited and sent.
+    std::array<device::KeyBlock, device::kKeyPageCount> keyPages{};
 };
 
 KeyboardLightingPayload composeKeyboardLighting(KeyboardConfig& keyboard);

@@ -1,0 +1,152 @@
+#include "quellix/app/key_pages_host.h"
+
+#include "quellix/dui/toolkit.h"
+#include "quellix/input/pages/key_assignment_page.h"
+#include "quellix/platform/reason_log.h"
+#include "quellix/ui/failure_message.h"
+#include "quellix/ui/msg_wnd.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace quellix::app {
+
+namespace {
+
+namespace pages = input::pages;
+using device::DeviceKind;
+
+// Device jobs of the key pages, one after another on a thread of their own;
+// each result goes back to the UI thread.
+class JobThread {
+public:
+    using Job = std::function<void()>;
+    JobThread() : thread_([this] { Run(); }) {}
+    ~JobThread() {
+        {
+            std::lock_guard hold(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void Post(Job job) {
+        {
+            std::lock_guard hold(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock hold(mutex_);
+        for (;;) {
+            wake_.wait(hold, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) {
+                return;
+            }
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            hold.unlock();
+            job();
+            hold.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+class WindowKeyPagesHost final : public pages::KeyPagesHost {
+public:
+    WindowKeyPagesHost(CMainWnd& window, ConfigCalls& calls) : window_(window), calls_(calls) {}
+
+    dui::CControlUI* FindControl(const std::string& name) override {
+        return window_.FindControl(name);
+    }
+    config::DeviceConfigs& Configs() override { return calls_.configs(); }
+    device::DeviceSession& Session(DeviceKind kind) override { return calls_.session(kind); }
+    std::filesystem::path DataDir(DeviceKind kind) override { return calls_.dataDirectory(kind); }
+    Result SaveKeyProfile(DeviceKind kind) override {
+        return kind == DeviceKind::Mouse ? calls_.saveMouseDevice() : calls_.saveKeyboardKeys();
+    }
+    void RunDeviceJob(DeviceKind kind, std::function<Result(device::DeviceSession&)> job,
+                      std::function<void(Result)> done) override {
+        device::DeviceSession& session = calls_.session(kind);
+        jobs_.Post([&session, job = std::move(job), done = std::move(done)] {
+            Result result = job(session);
+            if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
+                toolkit->dispatcher().post(
+                    [done, result = std::move(result)]() mutable { done(std::move(result)); });
+            }
+        });
+    }
+    void ShowProgress(bool on) override {
+        dui::SendMessage(window_.GetHWND(), on ? kMsgShowProgress : kMsgHideProgressSoon, 0, 0);
+    }
+    Outcome<std::uint64_t>
+    ArmKeyCapture(DeviceKind, std::function<void(const pages::CapturedKeyEvent&)>) override {
+        return Result::failure(Status::Unsupported, "key capture is not available");
+    }
+    void DisarmKeyCapture(std::uint64_t) override {}
+    void ShowFailure(std::string_view whatKey, const Result& result) override {
+        if (window_.Refreshing()) {
+            refreshFailures_.note(result);
+        } else {
+            ui::ShowFailure(window_.GetHWND(), whatKey, result);
+        }
+    }
+    void ShowMessage(std::string_view key) override {
+        ui::CMsgWnd::MessageBox(window_.GetHWND(), std::string(key));
+    }
+    void ShowText(const std::string& text) override {
+        ui::CMsgWnd::MessageBox(window_.GetHWND(), text, false);
+    }
+    std::string Translate(std::string_view key) override {
+        const std::string k(key);
+        if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
+            if (std::string text = toolkit->resources().GetText(k); !text.empty()) {
+                return text;
+            }
+        }
+        return k;
+    }
+
+private:
+    CMainWnd& window_;
+    ConfigCalls& calls_;
+    platform::ReasonLog refreshFailures_{"key page refresh"};
+    JobThread jobs_; // last: its thread ends before the rest goes
+};
+
+// The page owns its host: both live as long as the window's page table.
+class HostedKeyPage final : public ui::FeaturePage {
+public:
+    HostedKeyPage(CMainWnd& window, ConfigCalls& calls)
+        : window_(window), host_(window, calls), page_(host_) {}
+    void OnNotify(dui::TNotifyUI& msg) override { page_.OnNotify(msg); }
+    void Refresh(DeviceKind kind) override {
+        window_.BeginRefresh();
+        page_.Refresh(kind);
+    }
+    void StartUp(ui::StartUpStep step) override { page_.StartUp(step); }
+
+private:
+    CMainWnd& window_;
+    WindowKeyPagesHost host_;
+    pages::KeyAssignmentPage page_;
+};
+
+} // namespace
+
+void InstallKeyPages(CMainWnd& window, ConfigCalls& calls) {
+    window.SetPage(ui::Feature::KeyAssignment, std::make_unique<HostedKeyPage>(window, calls));
+}
+
+} // namespace quellix::app

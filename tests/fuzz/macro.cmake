@@ -1,0 +1,1 @@
+quellix_fuzz(macro_fuzz quellix_input)
