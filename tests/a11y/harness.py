@@ -14,8 +14,8 @@ import traceback
 
 import pyatspi
 
-from atspi_client import (Program, describe, do_action, enable_accessibility, find, has_state,
-                          showing, wait_for, walk)
+from atspi_client import (Program, children, describe, do_action, enable_accessibility, find,
+                          has_state, showing, wait_for, walk)
 
 BINARY = os.environ["QUELLIX_BINARY"]
 # The program's debug output goes to its log, where the cases read it.
@@ -276,6 +276,66 @@ def case_refused_write_is_shown_with_its_reason(program):
 case_refused_write_is_shown_with_its_reason.served = True
 
 
+def choose(combo, index):
+    """Chooses a combo's item by pressing it, as a screen reader user does."""
+    items = [c for c in children(combo) if c.getRole() == pyatspi.ROLE_LIST_ITEM]
+    assert len(items) > index, "%s has %d items" % (combo.description, len(items))
+    do_action(items[index], "press")
+    wait_for("item %d of %s chosen" % (index, combo.description),
+             lambda: selected(items[index]))
+
+
+def dump_section(simulator, model, title):
+    """The hex bytes of a section of `quellix-sim dump` as one list."""
+    out = subprocess.run([simulator.tool, "dump", model, "--dir", simulator.dir], check=True,
+                         capture_output=True, text=True).stdout
+    lines = out.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith(title))
+    values = []
+    for line in lines[start + 1:]:
+        if not line.startswith("  "):
+            break
+        values += line.split(":", 1)[1].split()
+    return values
+
+
+def case_key_page_saves_a_button_to_the_device(program):
+    """Mouse tab, Keys, the forward button, DPI cycle, save to device: the
+    mouse's key page 0 holds 13 03 00 in slot 3, and the macro memory holds
+    the library's image."""
+    mouse_dir = os.path.join(os.environ["QUELLIX_DOCUMENTS_DIR"], "Quellix T417 Gaming Mouse pad",
+                             "ms")
+    os.makedirs(mouse_dir, exist_ok=True)
+    with open(os.path.join(mouse_dir, "msMacro.ini"), "w") as f:
+        f.write("[MACROCOUNT]\ncount=1\n[MACRONAME]\n0=burst\n")
+    with open(os.path.join(mouse_dir, "burst.mac"), "w") as f:
+        f.write("[MACROACTIONCOUNT]\ncount=2\n[MACROACTION]\n"
+                "0=5,0,138,4,1,keyboard_key_A\n1=0,0,10,4,0,keyboard_key_A\n")
+    main = settled_main(program)
+    time.sleep(1.0)
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_key_Op_tab"), "press")
+    key = wait_for("the forward button shown",
+                   lambda: showing(control(main, "ms_key_3")) and control(main, "ms_key_3"))
+    do_action(key, "toggle")
+    wait_for("the function panel shown", lambda: showing(control(main, "ms_tab_function")))
+    choose(control(main, "ms_key_fct_combo"), 4)
+    dpi = wait_for("the DPI functions shown",
+                   lambda: showing(control(main, "ms_key_fct_combo_14")) and
+                   control(main, "ms_key_fct_combo_14"))
+    choose(dpi, 2)
+    wait_for("the button reads its function", lambda: "DPI cycle" in control(main, "ms_key_3").name)
+    do_action(control(main, "ms_key_butt_prosave"), "press")
+    wait_for("the mouse has the function", lambda: dump_section(
+        program.simulator, "mouse", "key page 0")[9:12] == ["13", "03", "00"], timeout=20)
+    macro = dump_section(program.simulator, "mouse", "macro memory")
+    # 16 + 2 + 4 + 2 x 4 = 30 bytes: one macro of two actions.
+    assert macro[:4] == ["aa", "55", "1e", "00"], "not the library's image: %r" % macro[:8]
+
+
+case_key_page_saves_a_button_to_the_device.served = True
+
+
 CASES = [
     case_device_tabs_switch_the_page,
     case_slider_value_reads_and_sets,
@@ -288,6 +348,7 @@ CASES = [
     case_minimise_button_iconifies_the_window,
     case_close_button_ends_the_program,
     case_refused_write_is_shown_with_its_reason,
+    case_key_page_saves_a_button_to_the_device,
 ]
 # Cases run only when named.
 PENDING_CASES = []
@@ -325,6 +386,10 @@ def main(argv):
         started = time.monotonic()
         program = None
         simulator = None
+        # Each case keeps its profiles and macros in a documents folder of
+        # its own.
+        documents = tempfile.mkdtemp(prefix="quellix-a11y-docs-")
+        os.environ["QUELLIX_DOCUMENTS_DIR"] = documents
         try:
             if getattr(case, "served", False):
                 simulator = ServedSimulator()
@@ -347,6 +412,7 @@ def main(argv):
                 program.stop()
             if simulator is not None:
                 simulator.stop()
+            shutil.rmtree(documents, ignore_errors=True)
         sys.stdout.flush()
     print("a11y: %d passed, %d failed" % (passed, failed))
     return 1 if failed or not wanted else 0

@@ -113,7 +113,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg.starts_with("--page")) {
             auto value = valueOf("--page");
             if (!value || !PageOptionName(*value)) {
-                parsed.error = "--page needs keyboard, mouse, mouse-dpi or pad";
+                parsed.error = "--page needs keyboard, keyboard-keys, keyboard-macros, mouse, "
+                               "mouse-dpi, mouse-keys, mouse-macros, mouse-patterns or pad";
                 return parsed;
             }
             o.page = *value;
@@ -143,19 +144,46 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return parsed;
 }
 
-const char* PageOptionName(std::string_view page) {
-    constexpr std::pair<std::string_view, const char*> kPages[] = {
-        {"keyboard", "kb_tab"}, {"mouse", "ms_tab"}, {"mouse-dpi", "ms_tab"}, {"pad", "mp_tab"}};
-    for (const auto& [name, option] : kPages) {
-        if (page == name) {
-            return option;
+namespace {
+
+// --page values: the device tab and, for a page other than lighting, the
+// sub-page's tab.
+struct PageOption {
+    std::string_view name;
+    const char* tab;
+    const char* subTab;
+};
+constexpr PageOption kPageOptions[] = {
+    {"keyboard", "kb_tab", nullptr},
+    {"keyboard-keys", "kb_tab", "kb_key_Op_tab"},
+    {"keyboard-macros", "kb_tab", "kb_macro_Op_tab"},
+    {"mouse", "ms_tab", nullptr},
+    {"mouse-dpi", "ms_tab", "ms_rich_Op_tab"},
+    {"mouse-keys", "ms_tab", "ms_key_Op_tab"},
+    {"mouse-macros", "ms_tab", "ms_macro_Op_tab"},
+    {"mouse-patterns", "ms_tab", "ms_cursor_Op_tab"},
+    {"pad", "mp_tab", nullptr},
+};
+
+const PageOption* findPageOption(std::string_view page) {
+    for (const PageOption& option : kPageOptions) {
+        if (option.name == page) {
+            return &option;
         }
     }
     return nullptr;
 }
 
+} // namespace
+
+const char* PageOptionName(std::string_view page) {
+    const PageOption* option = findPageOption(page);
+    return option != nullptr ? option->tab : nullptr;
+}
+
 const char* SubPageOptionName(std::string_view page) {
-    return page == "mouse-dpi" ? "ms_rich_Op_tab" : nullptr;
+    const PageOption* option = findPageOption(page);
+    return option != nullptr ? option->subTab : nullptr;
 }
 
 InstanceClaim ClaimInstance(const std::string& name) {

@@ -117,8 +117,9 @@ void navigatePages(dui::CPaintManagerUI& pm, std::string_view sender) {
                   "ms_device_profile_edit"},
                  false);
     } else if (sender == "ms_key_Op_tab") {
+        // The function panel waits for a button to be chosen (an empty
+        // editor would edit nothing), as on the keyboard's page.
         if (c.selected("ms_tab_switch") != 2) {
-            c.show("ms_tab_function", true);
             c.select("ms_tab_switch", 2);
         }
         mouseProfileTail(c);

@@ -43,7 +43,8 @@ struct AppOptions {
     int exitDelayMs = 0;
     // --skin=DIR: the skin folder (default: "skin/" beside the executable).
     std::string skinDir;
-    // --page=keyboard|mouse|mouse-dpi|pad: the device page shown first
+    // --page=keyboard[-keys|-macros]|mouse[-dpi|-keys|-macros|-patterns]|pad: the
+    // device page shown first
     // (screenshots of each page); empty keeps the layout's own choice.
     std::string page;
     // --check-glyphs: with --screenshot, fail (exit 1) when a text was
