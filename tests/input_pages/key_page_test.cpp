@@ -83,9 +83,11 @@ protected:
     }
     std::string text(const char* key) { return dui::CResourceManager::GetInstance()->GetText(key); }
 
-    LiveWindow live_;
+    // The saves outlive the window: its shutdown runs the results still
+    // queued for the page.
     platform::test::TempDir folder_;
     std::unique_ptr<ConfigCalls> calls_;
+    LiveWindow live_;
     DeviceKind kind_ = DeviceKind::Mouse;
 };
 

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -79,11 +80,17 @@ public:
     void RunDeviceJob(DeviceKind kind, std::function<Result(device::DeviceSession&)> job,
                       std::function<void(Result)> done) override {
         device::DeviceSession& session = calls_.session(kind);
-        jobs_.Post([&session, job = std::move(job), done = std::move(done)] {
+        // The result comes back only while the page is there: a job that
+        // ends during shutdown must not call into a page already gone.
+        jobs_.Post([&session, alive = std::weak_ptr<int>(alive_), job = std::move(job),
+                    done = std::move(done)] {
             Result result = job(session);
             if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
-                toolkit->dispatcher().post(
-                    [done, result = std::move(result)]() mutable { done(std::move(result)); });
+                toolkit->dispatcher().post([alive, done, result = std::move(result)]() mutable {
+                    if (alive.lock()) {
+                        done(std::move(result));
+                    }
+                });
             }
         });
     }
@@ -122,6 +129,7 @@ private:
     CMainWnd& window_;
     ConfigCalls& calls_;
     platform::ReasonLog refreshFailures_{"key page refresh"};
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     JobThread jobs_; // last: its thread ends before the rest goes
 };
 
