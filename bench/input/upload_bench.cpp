@@ -2,10 +2,11 @@
 // four 30-step patterns and key page 0, against the simulator at its
 // default reply latency.  Counters: frames per upload, ms (wall time),
 // device_ms (frames x the simulator's latency plus the pause before each
-// command 2), ratio (ms / device_ms; the goal is within 1.1) and cpu_ms
-// (the host's processor time per upload, all threads of this process,
-// including the simulator's).  BuildImages measures the planning alone:
-// reading the library's files and building both images.
+// command 2), ratio (ms / device_ms; the goal is within 1.1), cpu_ms (the
+// host's processor time per upload, all threads of this process, including
+// the simulator's), floor_ms_per_frame (one bare exchange measured here)
+// and ratio_to_floor (ms / what the frames take at that floor).  BuildImages measures the planning
+// alone: reading the library's files and building both images.
 
 #include "quellix/device/session_connect.h"
 #include "quellix/input/upload.h"
@@ -87,6 +88,20 @@ void FullMouseUpload(benchmark::State& state) {
                                       : plan.result().describe().c_str());
         return;
     }
+    // The protocol floor: what one bare exchange takes here (the reply
+    // latency plus the round trip through the socket).
+    const auto floorStart = std::chrono::steady_clock::now();
+    constexpr int kFloorExchanges = 50;
+    for (int i = 0; i < kFloorExchanges; ++i) {
+        if (!session.readDeviceInfo(info)) {
+            state.SkipWithError("an exchange failed");
+            return;
+        }
+    }
+    const double floorMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - floorStart)
+            .count() /
+        kFloorExchanges;
     const auto framesBefore = simulator.stats(sim::Model::Mouse).framesReceived;
     double seconds = 0;
     double cpu = 0;
@@ -112,6 +127,8 @@ void FullMouseUpload(benchmark::State& state) {
     state.counters["device_ms"] = deviceMs;
     state.counters["ratio"] = ms / deviceMs;
     state.counters["cpu_ms"] = cpu * 1000 / uploads;
+    state.counters["floor_ms_per_frame"] = floorMs;
+    state.counters["ratio_to_floor"] = ms / (frames * floorMs + 3 * device::kEndTransferPauseMs);
     device::disconnectSession(session);
 }
 BENCHMARK(FullMouseUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
