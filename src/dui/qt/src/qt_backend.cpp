@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -467,6 +468,41 @@ void QtBackend::trayIconChanged(const CTrayIcon& icon, bool deleted) {
 
 void QtBackend::openUrl(const CDuiString& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+KeyboardGrab QtBackend::grabKeyboard(CWindowWnd& window) {
+    WindowWidget* widget = impl_->widgetOf(window);
+    if (widget == nullptr || !widget->isVisible()) {
+        return KeyboardGrab::Refused;
+    }
+    // On X11 the window's grab is the X server's: it holds every key of the
+    // display, and another program's grab makes it fail.  Elsewhere Qt has
+    // no such grab (Wayland does not offer one to clients).
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (x11 && (widget->windowHandle() == nullptr ||
+                !widget->windowHandle()->setKeyboardGrabEnabled(true))) {
+        return KeyboardGrab::Refused;
+    }
+    // Qt then gives every key to this widget, whichever child (an edit's
+    // editor) has the focus.
+    widget->grabKeyboard();
+    return x11 ? KeyboardGrab::Held : KeyboardGrab::WindowOnly;
+}
+
+void QtBackend::releaseKeyboard(CWindowWnd& window) {
+    WindowWidget* widget = impl_->widgetOf(window);
+    if (widget != nullptr && QWidget::keyboardGrabber() == widget) {
+        widget->releaseKeyboard(); // ends the X server's grab too
+    }
+}
+
+CDuiString QtBackend::windowSystem() {
+    return QGuiApplication::platformName().toStdString();
+}
+
+std::uint64_t QtBackend::nativeWindowId(CWindowWnd& window) {
+    WindowWidget* widget = impl_->widgetOf(window);
+    return widget != nullptr ? std::uint64_t(widget->winId()) : 0;
 }
 
 } // namespace quellix::dui::qt

@@ -30,6 +30,7 @@ enum class Status : unsigned char {
     Cancelled,    // stopped on purpose before it finished
     FileError,    // the system refused a file operation (see errorNumber)
     BadFile,      // a file was read but its contents are not what was expected
+    Unavailable,  // the desktop does not offer it, or another program holds it
 };
 
 // "ok", "not connected", "no reply", ...: stable names for logs and tests.
