@@ -127,11 +127,15 @@ TEST_F(CaptureTest, KeysArriveAsEvdevCodesPressedThenReleased) {
         std::vector<Step> steps;
         Lines expected;
     };
-    // X11 sends a held key as press, then (release, press) pairs marked as
-    // repeats, then the release.
+    // Wayland sends a held key as press, then (release, press) pairs marked
+    // as repeats, then the release; X11 while grabbed sends presses only.
     const std::vector<Step> heldA = {{kScanA, true, false}, {kScanA, false, true},
                                      {kScanA, true, true},  {kScanA, false, true},
                                      {kScanA, true, true},  {kScanA, false, false}};
+    const std::vector<Step> heldB = {{kScanB, true, false},
+                                     {kScanB, true, false},
+                                     {kScanB, true, false},
+                                     {kScanB, false, false}};
     const Case cases[] = {
         {"typing ab while recording",
          CaptureMode::KeyboardMacro,
@@ -144,11 +148,28 @@ TEST_F(CaptureTest, KeysArriveAsEvdevCodesPressedThenReleased) {
          CaptureMode::MouseMacro,
          heldA,
          {"key 30 down", "key 30 up"}},
+        {"a held key repeating as presses while recording",
+         CaptureMode::KeyboardMacro,
+         heldB,
+         {"key 48 down", "key 48 up"}},
         {"a held key for a single key",
          CaptureMode::MouseKey,
          heldA,
          {"key 30 down", "key 30 up repeat", "key 30 down repeat", "key 30 up repeat",
           "key 30 down repeat", "key 30 up"}},
+        {"a held key repeating as presses for a single key",
+         CaptureMode::KeyboardKey,
+         heldB,
+         {"key 48 down", "key 48 down repeat", "key 48 down repeat", "key 48 up"}},
+        {"a key pressed again after another",
+         CaptureMode::KeyboardMacro,
+         {{kScanA, true, false},
+          {kScanB, true, false},
+          {kScanA, false, false},
+          {kScanA, true, false},
+          {kScanB, false, false},
+          {kScanA, false, false}},
+         {"key 30 down", "key 48 down", "key 30 up", "key 30 down", "key 48 up", "key 30 up"}},
         {"keypad Enter and Enter are different keys",
          CaptureMode::KeyboardKey,
          {{96 + 8, true, false}, {96 + 8, false, false}, {28 + 8, true, false}},

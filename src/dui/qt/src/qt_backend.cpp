@@ -28,6 +28,7 @@
 #include "quellix/dui/tray_icon.h"
 #include "quellix/platform/debug.h"
 #include "window_widget.h"
+#include "x11_keyboard.h"
 
 namespace quellix::dui::qt {
 
@@ -51,6 +52,8 @@ struct QtBackend::Impl {
     UINT trayId = 0;
     std::unique_ptr<PowerWatch> power;
     bool screensWatched = false;
+    // XKB's detectable auto-repeat before a keyboard grab turned it on.
+    std::optional<bool> repeatBeforeGrab;
 
     // The power broadcast goes to every top-level window, as the platform
     // delivers it.
@@ -486,14 +489,32 @@ KeyboardGrab QtBackend::grabKeyboard(CWindowWnd& window) {
     // Qt then gives every key to this widget, whichever child (an edit's
     // editor) has the focus.
     widget->grabKeyboard();
-    return x11 ? KeyboardGrab::Held : KeyboardGrab::WindowOnly;
+    if (!x11) {
+        return KeyboardGrab::WindowOnly;
+    }
+    // A held key then repeats as presses only, so the repeats are known
+    // for sure (see x11_keyboard.h); the setting goes back on release.
+    const bool before = SetDetectableKeyRepeat(true);
+    if (!impl_->repeatBeforeGrab) {
+        impl_->repeatBeforeGrab = before;
+    }
+    return KeyboardGrab::Held;
 }
 
 void QtBackend::releaseKeyboard(CWindowWnd& window) {
     WindowWidget* widget = impl_->widgetOf(window);
-    if (widget != nullptr && QWidget::keyboardGrabber() == widget) {
-        widget->releaseKeyboard(); // ends the X server's grab too
+    if (widget == nullptr || QWidget::keyboardGrabber() != widget) {
+        return;
     }
+    widget->releaseKeyboard(); // ends the X server's grab too
+    if (impl_->repeatBeforeGrab) {
+        SetDetectableKeyRepeat(*impl_->repeatBeforeGrab);
+        impl_->repeatBeforeGrab.reset();
+    }
+    // Qt queues the X request that ends the grab and sends it with its next
+    // request, often the one answering the next key: that key would still
+    // come here.  It goes now.
+    FlushX11Requests();
 }
 
 CDuiString QtBackend::windowSystem() {

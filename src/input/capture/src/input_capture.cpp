@@ -142,10 +142,14 @@ struct InputCapture::State final : dui::IRawInputListener,
             return true;
         }
         const auto code = static_cast<std::uint16_t>(event.nativeScanCode - kEvdevOffset);
-        if (event.autoRepeat) {
-            // The repeat flag of the event decides, not a comparison with
-            // the last key: a recording keeps one press and one release of
-            // a held key, a single-key capture sees the repeats marked.
+        // A repeat is what the event says it is (Wayland, and X11 where Qt
+        // saw the release and press pair), or a press of a key that is
+        // already down (X11 while grabbed repeats as presses only).  A key
+        // the user presses again after another key is a new press.
+        const bool repeat = event.autoRepeat || (event.pressed && keysDown.contains(code));
+        if (repeat) {
+            // A recording keeps one press and one release of a held key; a
+            // single-key capture sees the repeats, marked.
             if (isRecording(request.mode) || !keysDown.contains(code)) {
                 return true;
             }
@@ -155,7 +159,7 @@ struct InputCapture::State final : dui::IRawInputListener,
             return true; // held before the arming
         }
         listener->OnCapturedKey(
-            {generation, request.mode, code, event.pressed, event.autoRepeat, event.timeMs});
+            {generation, request.mode, code, event.pressed, repeat, event.timeMs});
         return true;
     }
 
