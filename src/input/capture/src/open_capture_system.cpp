@@ -7,7 +7,9 @@
 namespace quellix::input {
 
 std::unique_ptr<CaptureSystem> openCaptureSystem(dui::CWindowWnd& window) {
-    const dui::CDuiString windowSystem = dui::Toolkit::get().backend().windowSystem();
+    dui::Toolkit* toolkit = dui::Toolkit::current();
+    const dui::CDuiString windowSystem =
+        toolkit != nullptr ? toolkit->backend().windowSystem() : dui::CDuiString("headless");
     if (windowSystem == "xcb") {
         return std::make_unique<X11CaptureSystem>(window);
     }
