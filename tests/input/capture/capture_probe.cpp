@@ -5,6 +5,8 @@
 //   capture_probe            the capture's window (data/capture.xml)
 //   capture_probe --sink     a plain window that prints the keys it gets
 //                            (the "other program" of the checks)
+//   capture_probe --grabber  a window that holds the X keyboard grab, as
+//                            another program's key-binding screen would
 //
 // Commands: "arm MODE [keys] [buttons]" (MODE: mouse-key, keyboard-key,
 // mouse-macro, keyboard-macro), "disarm", "synth-key SCANCODE" (a key as
@@ -12,11 +14,12 @@
 // Lines printed: "ready WINDOW_ID WINDOW_SYSTEM", "armed GENERATION",
 // "arm failed: REASON", "hint yes|no", "key CODE down|up [repeat]",
 // "button NAME down|up", "ended focus lost|window hidden", "stopped",
-// "sink key CODE down|up".
+// "sink key CODE down|up", "grabbed yes|no".
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <iostream>
@@ -174,6 +177,26 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (app.arguments().contains("--grabber")) {
+        QWidget grabber;
+        grabber.setWindowTitle("capture grabber");
+        grabber.resize(200, 100);
+        grabber.show();
+        say("ready " + std::to_string(grabber.winId()) + " " +
+            QGuiApplication::platformName().toStdString());
+        // The X server grants the grab once the window is mapped.
+        auto tries = std::make_shared<int>(50);
+        QTimer retry;
+        QObject::connect(&retry, &QTimer::timeout, [&] {
+            const bool held = grabber.windowHandle()->setKeyboardGrabEnabled(true);
+            if (held || --*tries == 0) {
+                retry.stop();
+                say(held ? "grabbed yes" : "grabbed no");
+            }
+        });
+        retry.start(100);
+        return app.exec();
+    }
     if (app.arguments().contains("--sink")) {
         Sink sink;
         sink.setWindowTitle("capture sink");

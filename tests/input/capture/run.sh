@@ -110,7 +110,7 @@ send() { echo "$2" >&"${fd_of[$1]}"; }
 mark() { marks[$1]=$(wc -l <"$work/$1.log"); }
 declare -A marks
 # What NAME printed since its mark.
-since() { tail -n +"$((${marks[$1]} + 1))" "$work/$1.log"; }
+since() { tail -n +"$((${marks[$1]:-0} + 1))" "$work/$1.log"; }
 # saw NAME LINE [TENTHS]: waits for the line since the mark.
 saw() {
     for _ in $(seq "${3:-30}"); do
@@ -159,6 +159,18 @@ arm() {
     return 1
 }
 
+# refused NAME REQUEST: true once the probe says the arming failed.
+refused() {
+    mark "$1"
+    send "$1" "arm $2"
+    for _ in $(seq 30); do
+        since "$1" | grep -q "^arm failed" && return 0
+        since "$1" | grep -q "^armed " && return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 x11_part() {
     echo "X11: Xvfb with openbox"
     start_own_xvfb
@@ -185,7 +197,19 @@ x11_part() {
     xdotool key Caps_Lock
     check "and toggles back" caps_lock off
 
-    echo "2. keys typed into another program"
+    echo "2. another program holds the keyboard"
+    send probe disarm
+    start grabber -- --grabber
+    check "the other program grabbed the keyboard" saw grabber "grabbed yes" 50
+    check "arming fails" refused probe "keyboard-key keys"
+    check "  and says why ($(since probe | sed -n 's/^arm failed: //p'))" \
+        grep -q "^arm failed: .*another program holds the keyboard" "$work/probe.log"
+    kill "${pid_of[grabber]}"
+    wait "${pid_of[grabber]}" 2>/dev/null || true
+    unset 'pid_of[grabber]'
+    check "once it is gone, arming succeeds" arm probe "keyboard-key keys"
+
+    echo "3. keys typed into another program"
     check "the other program is the active window" activate "$sink"
     mark sink
     mark probe
@@ -208,7 +232,7 @@ x11_part() {
     check "after kill -9 of the capturing program the other program gets them" \
         saw sink "sink key 46 down"
 
-    echo "3. recording"
+    echo "4. recording"
     start recorder
     window=${window_of[recorder]}
     check "the recording window is the active one" activate "$window"
@@ -255,7 +279,7 @@ x11_part() {
     check "the click on the stop button stops the recording" saw recorder stopped
     check "  and is not recorded" exactly recorder "^(button|ended)"
 
-    echo "4. the focus moves away during a recording"
+    echo "5. the focus moves away during a recording"
     check "armed" arm recorder "mouse-macro keys buttons"
     mark recorder
     activate "$sink" || true
