@@ -10,7 +10,8 @@ packages=(
     librsvg2-bin python3
     clang-14 libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick openbox xdotool
-    libxcb1-dev fonts-dejavu-core fonts-wqy-microhei desktop-file-utils
+    libxcb1-dev libxcb-xkb-dev libx11-dev libxi-dev x11-xserver-utils
+    fonts-dejavu-core fonts-wqy-microhei desktop-file-utils
     dbus dbus-x11 at-spi2-core python3-pyatspi python3-dbus
 )
 

@@ -363,6 +363,8 @@ def macro_page(x):
     <Option name="{x}_macro_btn_redio" text="macro_btn_star_redio_text" height="32" {PILL}/>
 {indent(rec_options, 4)}
     <CheckBox name="{x}_macro_check_time" text="macro_check_time_text" height="24" selected="true" {PILL}/>
+    <!-- Clicks in this area are recorded (its text is its accessible name) -->
+    <Label name="{x}_macro_record_area" text="macro_record_area_text" height="36" bkcolor="#FF111318" bordersize="1" bordercolor="#FF343A47" borderround="6,6" textcolor="#FFAEB6C6" font="3" align="center"/>
     <Control height="1" bkcolor="#FF2C313C"/>
     <TabLayout name="{x}_tab_macro_edit" height="150">
       <!-- 0: nothing selected -->

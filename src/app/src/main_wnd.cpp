@@ -16,6 +16,8 @@
 #include "quellix/dui/menu.h"
 #include "quellix/dui/resource_manager.h"
 #include "quellix/dui/toolkit.h"
+#include "quellix/input/capture_page.h"
+#include "quellix/input/capture_system.h"
 #include "quellix/lighting/state.h"
 #include "quellix/platform/debug.h"
 #include "quellix/platform/paths.h"
@@ -105,6 +107,10 @@ CMainWnd::CMainWnd(std::unique_ptr<DeviceConfigCalls> calls)
     for (std::size_t i = 0; i < ui::kFeatureCount; ++i) {
         pages_[i] = std::make_unique<PendingPage>(static_cast<ui::Feature>(i));
     }
+    // Tab and page changes and the key pages' cancel buttons reach the
+    // capture through its page, and let go of it.
+    capture_ = std::make_unique<input::InputCapture>(*this, input::openCaptureSystem(*this));
+    SetPage(ui::Feature::InputCapture, input::makeCapturePage(*capture_));
     // The lighting workers animate what the devices' records hold; the
     // synchronised record stays the link's own.
     lighting::LightingRecords records = link_->ownLightingRecords.records();

@@ -443,6 +443,20 @@ void CPaintManagerUI::Char(const CDuiString& text) {
     DispatchEvent(focus_, UIEVENT_CHAR, {}, 0, text);
 }
 
+bool CPaintManagerUI::RawKey(const RawKeyEvent& event) {
+    return rawInput_ != nullptr && rawInput_->OnRawKey(event);
+}
+
+void CPaintManagerUI::RawButton(const RawButtonEvent& event) {
+    if (rawInput_ != nullptr)
+        rawInput_->OnRawButton(event);
+}
+
+void CPaintManagerUI::WindowChanged(WindowChange change) {
+    if (rawInput_ != nullptr)
+        rawInput_->OnWindowChange(change);
+}
+
 void CPaintManagerUI::SendWindowInit() {
     if (windowInitSent_ || !root_)
         return;

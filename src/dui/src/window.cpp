@@ -344,6 +344,7 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         result = OnClose(msg, wParam, lParam, handled);
         break;
     case WM_DESTROY:
+        m_pm.WindowChanged(WindowChange::Destroyed);
         result = OnDestroy(msg, wParam, lParam, handled);
         break;
     case WM_SIZE:
@@ -356,6 +357,8 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         result = OnSysCommand(msg, wParam, lParam, handled);
         break;
     case WM_SHOWWINDOW:
+        if (wParam == 0)
+            m_pm.WindowChanged(WindowChange::Hidden);
         // "windowinit" follows the first showing, once the loop runs again,
         // as it follows the first paint on the platform.
         if (wParam != 0 && !windowInitPosted_) {
@@ -385,7 +388,12 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (handled)
         return result;
-    return CWindowWnd::HandleMessage(msg, wParam, lParam);
+    result = CWindowWnd::HandleMessage(msg, wParam, lParam);
+    // Minimised by the program: the raw input listener hears it as it hears
+    // a minimise by the desktop (from the view).
+    if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE && IsMinimized())
+        m_pm.WindowChanged(WindowChange::Minimised);
+    return result;
 }
 
 LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool& handled) {

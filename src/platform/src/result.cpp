@@ -13,7 +13,7 @@ struct StatusWords {
     std::string_view text;
 };
 
-constexpr std::array<StatusWords, 14> kStatusWords = {{
+constexpr std::array<StatusWords, 15> kStatusWords = {{
     {Status::Ok, "ok", "done"},
     {Status::NotConnected, "not connected", "the device is not connected"},
     {Status::OpenFailed, "open failed", "the device could not be opened"},
@@ -28,6 +28,8 @@ constexpr std::array<StatusWords, 14> kStatusWords = {{
     {Status::FileError, "file error", "the file could not be used"},
     {Status::BadFile, "bad file", "the file has an unknown format"},
     {Status::TooLarge, "too large", "it does not fit"},
+    {Status::Unavailable, "unavailable",
+     "the desktop does not offer it or another program holds it"},
 }};
 
 const StatusWords& wordsOf(Status status) {

@@ -13,7 +13,7 @@ namespace quellix::ui {
 
 namespace {
 
-constexpr std::array<std::pair<Status, std::string_view>, 14> kReasonKeys = {{
+constexpr std::array<std::pair<Status, std::string_view>, 15> kReasonKeys = {{
     {Status::Ok, "result_ok"},
     {Status::NotConnected, "result_not_connected"},
     {Status::OpenFailed, "result_open_failed"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<Status, std::string_view>, 14> kReasonKeys = {{
     {Status::FileError, "result_file_error"},
     {Status::BadFile, "result_bad_file"},
     {Status::TooLarge, "result_too_large"},
+    {Status::Unavailable, "result_unavailable"},
 }};
 
 std::string textOf(std::string_view key) {

@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "quellix/dui/tray_icon.h"
 #include "quellix/platform/debug.h"
 #include "window_widget.h"
+#include "x11_keyboard.h"
 
 namespace quellix::dui::qt {
 
@@ -50,6 +52,8 @@ struct QtBackend::Impl {
     UINT trayId = 0;
     std::unique_ptr<PowerWatch> power;
     bool screensWatched = false;
+    // XKB's detectable auto-repeat before a keyboard grab turned it on.
+    std::optional<bool> repeatBeforeGrab;
 
     // The power broadcast goes to every top-level window, as the platform
     // delivers it.
@@ -467,6 +471,59 @@ void QtBackend::trayIconChanged(const CTrayIcon& icon, bool deleted) {
 
 void QtBackend::openUrl(const CDuiString& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+KeyboardGrab QtBackend::grabKeyboard(CWindowWnd& window) {
+    WindowWidget* widget = impl_->widgetOf(window);
+    if (widget == nullptr || !widget->isVisible()) {
+        return KeyboardGrab::Refused;
+    }
+    // On X11 the window's grab is the X server's: it holds every key of the
+    // display, and another program's grab makes it fail.  Elsewhere Qt has
+    // no such grab (Wayland does not offer one to clients).
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (x11 && (widget->windowHandle() == nullptr ||
+                !widget->windowHandle()->setKeyboardGrabEnabled(true))) {
+        return KeyboardGrab::Refused;
+    }
+    // Qt then gives every key to this widget, whichever child (an edit's
+    // editor) has the focus.
+    widget->grabKeyboard();
+    if (!x11) {
+        return KeyboardGrab::WindowOnly;
+    }
+    // A held key then repeats as presses only, so the repeats are known
+    // for sure (see x11_keyboard.h); the setting goes back on release.
+    const bool before = SetDetectableKeyRepeat(true);
+    if (!impl_->repeatBeforeGrab) {
+        impl_->repeatBeforeGrab = before;
+    }
+    return KeyboardGrab::Held;
+}
+
+void QtBackend::releaseKeyboard(CWindowWnd& window) {
+    WindowWidget* widget = impl_->widgetOf(window);
+    if (widget == nullptr || QWidget::keyboardGrabber() != widget) {
+        return;
+    }
+    widget->releaseKeyboard(); // ends the X server's grab too
+    if (impl_->repeatBeforeGrab) {
+        SetDetectableKeyRepeat(*impl_->repeatBeforeGrab);
+        impl_->repeatBeforeGrab.reset();
+    }
+    // Qt queues the X request that ends the grab and sends it with its next
+    // request, often the one answering the next key: that key would still
+    // come here.  It goes now.
+    FlushX11Requests();
+}
+
+CDuiString QtBackend::windowSystem() {
+    return QGuiApplication::platformName().toStdString();
+}
+
+std::uint64_t QtBackend::nativeWindowId(CWindowWnd& window) {
+    WindowWidget* widget = impl_->widgetOf(window);
+    return widget != nullptr ? std::uint64_t(widget->winId()) : 0;
 }
 
 } // namespace quellix::dui::qt

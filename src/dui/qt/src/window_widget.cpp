@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -44,6 +46,23 @@ Qt::CursorShape cursorShape(const CDuiString& name) {
         return Qt::SizeVerCursor;
     }
     return Qt::ArrowCursor;
+}
+
+std::optional<MouseButton> rawButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    case Qt::BackButton:
+        return MouseButton::Back;
+    case Qt::ForwardButton:
+        return MouseButton::Forward;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -195,8 +214,28 @@ bool WindowWidget::PalettePick(const QPoint& client, bool start) {
     return true;
 }
 
+bool WindowWidget::OfferRawKey(const QKeyEvent& event) {
+    CPaintManagerUI* manager = Manager();
+    if (manager == nullptr) {
+        return false;
+    }
+    return manager->RawKey({event.nativeScanCode(), event.type() == QEvent::KeyPress,
+                            event.isAutoRepeat(), event.timestamp()});
+}
+
+bool WindowWidget::OfferRawButton(const QMouseEvent& event, bool pressed) {
+    CPaintManagerUI* manager = Manager();
+    const std::optional<MouseButton> button = rawButton(event.button());
+    if (manager == nullptr || !button) {
+        return window_ != nullptr;
+    }
+    const HWND handle = window_->GetHWND();
+    manager->RawButton({*button, pressed, toPoint(event.position().toPoint()), event.timestamp()});
+    return window_ != nullptr && IsWindow(handle);
+}
+
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
-    if (window_ == nullptr) {
+    if (window_ == nullptr || !OfferRawButton(*event, true)) {
         return;
     }
     const QPoint p = event->position().toPoint();
@@ -262,7 +301,7 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (window_ == nullptr || event->button() != Qt::LeftButton) {
+    if (window_ == nullptr || !OfferRawButton(*event, false) || event->button() != Qt::LeftButton) {
         return;
     }
     const QPoint p = event->position().toPoint();
@@ -293,7 +332,8 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (window_ == nullptr || event->button() != Qt::LeftButton) {
+    // The second press of a double click comes as this event alone.
+    if (window_ == nullptr || !OfferRawButton(*event, true) || event->button() != Qt::LeftButton) {
         return;
     }
     if (CPaintManagerUI* manager = Manager()) {
@@ -440,6 +480,23 @@ void WindowWidget::hideEvent(QHideEvent*) {
     if (popup_ && window_ != nullptr && window_->IsWindowVisible()) {
         window_->OnNativeCloseRequest();
     }
+    if (CPaintManagerUI* manager = Manager(); manager != nullptr && !popup_) {
+        manager->WindowChanged(WindowChange::Hidden);
+    }
+}
+
+void WindowWidget::changeEvent(QEvent* event) {
+    // The desktop can deactivate and minimise the window without the model
+    // asking; the raw input listener hears it from here.
+    if (CPaintManagerUI* manager = Manager(); manager != nullptr && !popup_) {
+        if (event->type() == QEvent::ActivationChange) {
+            manager->WindowChanged(isActiveWindow() ? WindowChange::Activated
+                                                    : WindowChange::Deactivated);
+        } else if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+            manager->WindowChanged(WindowChange::Minimised);
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
@@ -451,6 +508,13 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool WindowWidget::event(QEvent* event) {
+    // Before Qt's own handling, so that a capture also takes Tab and the
+    // keys an edit or a combo would use.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        OfferRawKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ScreenChangeInternal && screenChanged_) {
         screenChanged_(*this);
     }

@@ -57,10 +57,16 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     CPaintManagerUI* Manager() const;
+    // The window's raw input listener sees keys and buttons first; false
+    // when the window went away meanwhile (or, for keys, when the listener
+    // took the key).
+    bool OfferRawKey(const QKeyEvent& event);
+    bool OfferRawButton(const QMouseEvent& event, bool pressed);
     bool CaptionAt(const QPoint& client);
     // Shows the editor over the focused edit, or hides it.
     void SyncEditor();

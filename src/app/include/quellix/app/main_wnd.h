@@ -25,6 +25,10 @@
 #include "quellix/profiles/watcher.h"
 #include "quellix/ui/feature_page.h"
 
+namespace quellix::input {
+class InputCapture;
+}
+
 namespace quellix::app {
 
 class ConfigCalls;
@@ -123,6 +127,10 @@ public:
     // Installs a feature's page; before Create, or on the UI thread.
     void SetPage(ui::Feature feature, std::unique_ptr<ui::FeaturePage> page);
 
+    // The capture of keys and mouse buttons the key and macro pages arm
+    // (src/input/capture/README.md).
+    input::InputCapture& Capture() { return *capture_; }
+
     DeviceLink& Link() { return *link_; }
     // The images and records of the three devices, for the whole run.
     config::DeviceConfigs& Configs() { return *configs_; }
@@ -196,6 +204,8 @@ private:
     DeviceWorkerTiming timing_;
     ProfileWatcherSetup watcherSetup_;
     WorkerSet workers_;
+    // Before the pages: the input capture page refers to it.
+    std::unique_ptr<input::InputCapture> capture_;
     std::array<std::unique_ptr<ui::FeaturePage>, ui::kFeatureCount> pages_;
     std::shared_ptr<int> refreshes_ = std::make_shared<int>(0);
     bool showRuleBoxOpen_ = false;

@@ -21,6 +21,14 @@ class Toolkit;
 
 enum class ShowCommand { Hide, Show, ShowNoActivate, Minimize, Maximize, Restore };
 
+// What a keyboard grab of a window got.
+enum class KeyboardGrab {
+    Held,       // every key of the desktop goes to the window (X11)
+    WindowOnly, // the window system has no such grab (Wayland): the window
+                // reads its own keys first, whatever control has the focus
+    Refused,    // another program holds the keyboard, or the window is not shown
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -70,6 +78,17 @@ public:
     // signature; a view with an image decoder decodes the whole file.
     // `why` says what is wrong when it cannot.
     virtual bool canLoadImage(const CDuiString& path, CDuiString& why);
+
+    // Input capture.  While a grab is on, the window's raw input listener
+    // sees every key first (see raw_input.h).  The defaults suit a view
+    // without a window system.
+    virtual KeyboardGrab grabKeyboard(CWindowWnd& /*window*/) { return KeyboardGrab::WindowOnly; }
+    virtual void releaseKeyboard(CWindowWnd& /*window*/) {}
+    // The window system the view runs on: "xcb" (X11), "wayland",
+    // "offscreen", ... ; "headless" without one.
+    virtual CDuiString windowSystem() { return "headless"; }
+    // The window system's id of the window (the X window), 0 when none.
+    virtual std::uint64_t nativeWindowId(CWindowWnd& /*window*/) { return 0; }
 };
 
 } // namespace quellix::dui

@@ -14,6 +14,7 @@
 #include "quellix/dui/menu.h"
 #include "quellix/dui/notify.h"
 #include "quellix/dui/paint_manager.h"
+#include "quellix/dui/raw_input.h"
 #include "quellix/dui/resource_manager.h"
 #include "quellix/dui/timer_queue.h"
 #include "quellix/dui/toolkit.h"

@@ -7,6 +7,7 @@
 
 #include "quellix/dui/control.h"
 #include "quellix/dui/notify.h"
+#include "quellix/dui/raw_input.h"
 
 #include <map>
 #include <memory>
@@ -190,6 +191,16 @@ public:
     // Typed text goes to the focused control.
     void Char(const CDuiString& text);
 
+    // At most one raw input listener (the input capture); nullptr removes it.
+    void SetRawInputListener(IRawInputListener* listener) { rawInput_ = listener; }
+    IRawInputListener* GetRawInputListener() const { return rawInput_; }
+    // Input as the view received it, before it becomes control events, and
+    // what happened to the window.  RawKey is true when the listener took
+    // the key (the view then gives it to no control).
+    bool RawKey(const RawKeyEvent& event);
+    void RawButton(const RawButtonEvent& event);
+    void WindowChanged(WindowChange change);
+
     // "windowinit" once, then "windowsize" on size changes; called by the window.
     void SendWindowInit();
     bool IsWindowInitSent() const { return windowInitSent_; }
@@ -201,6 +212,7 @@ private:
 
     CWindowWnd* window_ = nullptr;
     IControlObserver* observer_ = nullptr;
+    IRawInputListener* rawInput_ = nullptr;
     std::unique_ptr<CControlUI> root_;
     mutable std::unordered_map<CDuiString, CControlUI*> names_;
     mutable bool namesDirty_ = true;

@@ -31,6 +31,7 @@ enum class Status : unsigned char {
     FileError,    // the system refused a file operation (see errorNumber)
     BadFile,      // a file was read but its contents are not what was expected
     TooLarge,     // the data does not fit where it has to go (device memory, a list's limit)
+    Unavailable,  // the desktop does not offer it, or another program holds it
 };
 
 // "ok", "not connected", "no reply", ...: stable names for logs and tests.

@@ -56,6 +56,10 @@ public:
     std::optional<CDuiString> showFileDialog(const FileDialogRequest& request) override;
     void trayIconChanged(const CTrayIcon& icon, bool deleted) override;
     void openUrl(const CDuiString& url) override;
+    KeyboardGrab grabKeyboard(CWindowWnd& window) override;
+    void releaseKeyboard(CWindowWnd& window) override;
+    CDuiString windowSystem() override;
+    std::uint64_t nativeWindowId(CWindowWnd& window) override;
 
     struct Impl;
 
