@@ -115,6 +115,7 @@ TEST(NotifyRoutes, EachTypeAndSenderReachesItsFeature) {
         {"textchanged", "ms_cursor_delay_eidt", {F(Feature::PointerPatterns)}},
         {"killfocus", "ms_gunlun_speed_edit", {F(Feature::MouseDevice)}},
         {"setfocus", "ms_cursor_Op_tab", {L(LocalStep::HideProfileSpreadTab)}},
+        {"setfocus", "kb_key_fct_edit_21", {F(Feature::KeyAssignment)}},
         {"msenter", "ms_key_6", {F(Feature::KeyAssignment)}},
         {"msleave", "ms_key_7", {}},
         {"msenter", "ms_DPIcolor_btn_6", {L(LocalStep::DpiColourBorderOn)}},

@@ -7,6 +7,7 @@
 
 #include "quellix/app/config_calls.h"
 #include "quellix/app/key_pages_host.h"
+#include "quellix/input/capture.h"
 #include "quellix/input/key_assignment.h"
 #include "quellix/profiles/families.h"
 #include "quellix/profiles/profile_file.h"
@@ -89,6 +90,7 @@ protected:
     std::unique_ptr<ConfigCalls> calls_;
     LiveWindow live_;
     DeviceKind kind_ = DeviceKind::Mouse;
+    std::uint64_t clock_ = 0;
 };
 
 TEST_F(KeyPageTest, AMouseButtonGetsDpiCycleAndTheDeviceGetsItOnSave) {
@@ -152,6 +154,44 @@ TEST_F(KeyPageTest, EditsAreClampedAndWrittenBack) {
     ASSERT_TRUE(user().SelectItem("ms_key_fct_combo_12", 1));
     ASSERT_TRUE(user().Type("ms_key_fct_edit_15", "5"));
     EXPECT_EQ(slot(4), (input::KeyAssignment{0x11, 0, 0x85}));
+}
+
+TEST_F(KeyPageTest, AKeyCapturedWithAModifierBecomesTheButtonsFunction) {
+    Open(Model::Mouse);
+    auto key = [&](std::uint32_t evdev) {
+        auto& pm = live_.window().GetPaintManager();
+        pm.RawKey({evdev + 8, true, false, ++clock_});
+        pm.RawKey({evdev + 8, false, false, ++clock_});
+        live_.backend().Pump();
+    };
+    ASSERT_TRUE(user().Click("ms_key_4"));
+    ASSERT_TRUE(user().SelectItem("ms_key_fct_combo", 6)); // keyboard key
+    EXPECT_TRUE(live_.window().Capture().armed());
+    EXPECT_EQ(slot(4), (input::KeyAssignment{0x10, 0x08, 0})); // nothing captured yet
+    ASSERT_TRUE(user().SelectItem("ms_key_fct_combo_31", 1));  // LCtrl
+    key(30);                                                   // A
+    EXPECT_EQ(slot(4), (input::KeyAssignment{0x20, 0x01, 0x04}));
+    EXPECT_EQ(user().TextOf("ms_key_fct_edit_21"), text("keyboard_key_A"));
+    EXPECT_EQ(user().TextOf("ms_key_4"),
+              text("keyboard_key_LCtrl") + " + " + text("keyboard_key_A"));
+    // One key per arming: the keyboard is the user's again.
+    EXPECT_FALSE(live_.window().Capture().armed());
+
+    // The numeric pad's Enter is its own key.
+    ASSERT_TRUE(user().SelectItem("ms_key_fct_combo", 0));
+    ASSERT_TRUE(user().SelectItem("ms_key_fct_combo", 6));
+    ASSERT_TRUE(user().SelectItem("ms_key_fct_combo_31", 0));
+    key(96);
+    EXPECT_EQ(slot(4), (input::KeyAssignment{0x20, 0, 0x58}));
+    ASSERT_TRUE(user().Focus("ms_key_fct_edit_21")); // capture another key
+    key(28);
+    EXPECT_EQ(slot(4), (input::KeyAssignment{0x20, 0, 0x28}));
+    // Closing the panel lets go of the capture.
+    ASSERT_TRUE(user().SelectItem("ms_key_fct_combo", 0));
+    ASSERT_TRUE(user().SelectItem("ms_key_fct_combo", 6));
+    EXPECT_TRUE(live_.window().Capture().armed());
+    ASSERT_TRUE(user().Click("ms_key_butt_keycanlc"));
+    EXPECT_FALSE(live_.window().Capture().armed());
 }
 
 TEST_F(KeyPageTest, AKeyboardKeyGetsVolumeUpAndIsMarked) {

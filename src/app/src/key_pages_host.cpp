@@ -1,6 +1,7 @@
 #include "quellix/app/key_pages_host.h"
 
 #include "quellix/dui/toolkit.h"
+#include "quellix/input/capture.h"
 #include "quellix/input/pages/key_assignment_page.h"
 #include "quellix/platform/reason_log.h"
 #include "quellix/ui/failure_message.h"
@@ -64,9 +65,28 @@ private:
     std::thread thread_;
 };
 
+// Keys captured for a key page, repeats left out.
+class KeyCaptureListener final : public input::CaptureListener {
+public:
+    std::function<void(const pages::CapturedKeyEvent&)> onKey;
+    void OnCapturedKey(const input::CapturedKey& key) override {
+        if (!key.autoRepeat && onKey) {
+            onKey({key.evdevCode, key.pressed});
+        }
+    }
+};
+
 class WindowKeyPagesHost final : public pages::KeyPagesHost {
 public:
     WindowKeyPagesHost(CMainWnd& window, ConfigCalls& calls) : window_(window), calls_(calls) {}
+    ~WindowKeyPagesHost() override {
+        // The capture outlives the pages: it must not keep calling this one.
+        input::InputCapture& capture = window_.Capture();
+        if (capture.armed() && (capture.mode() == input::CaptureMode::MouseKey ||
+                                capture.mode() == input::CaptureMode::KeyboardKey)) {
+            capture.disarm();
+        }
+    }
 
     dui::CControlUI* FindControl(const std::string& name) override {
         return window_.FindControl(name);
@@ -98,10 +118,26 @@ public:
         dui::SendMessage(window_.GetHWND(), on ? kMsgShowProgress : kMsgHideProgressSoon, 0, 0);
     }
     Outcome<std::uint64_t>
-    ArmKeyCapture(DeviceKind, std::function<void(const pages::CapturedKeyEvent&)>) override {
-        return Result::failure(Status::Unsupported, "key capture is not available");
+    ArmKeyCapture(DeviceKind kind,
+                  std::function<void(const pages::CapturedKeyEvent&)> onKey) override {
+        listener_.onKey = std::move(onKey);
+        input::InputCapture& capture = window_.Capture();
+        const input::CaptureRequest request{kind == DeviceKind::Mouse
+                                                ? input::CaptureMode::MouseKey
+                                                : input::CaptureMode::KeyboardKey,
+                                            true, false};
+        if (Result armed = capture.arm(request, listener_); !armed.ok()) {
+            return armed;
+        }
+        return std::uint64_t{capture.generation()};
     }
-    void DisarmKeyCapture(std::uint64_t) override {}
+    void DisarmKeyCapture(std::uint64_t arming) override {
+        input::InputCapture& capture = window_.Capture();
+        if (capture.armed() && capture.generation() == arming) {
+            capture.disarm();
+        }
+    }
+    bool DesktopMayKeepKeys() override { return window_.Capture().desktopMayKeepKeys(); }
     void ShowFailure(std::string_view whatKey, const Result& result) override {
         if (window_.Refreshing()) {
             refreshFailures_.note(result);
@@ -129,6 +165,7 @@ private:
     CMainWnd& window_;
     ConfigCalls& calls_;
     platform::ReasonLog refreshFailures_{"key page refresh"};
+    KeyCaptureListener listener_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     JobThread jobs_; // last: its thread ends before the rest goes
 };

@@ -429,6 +429,10 @@ Route routeNotification(std::string_view type, std::string_view name) {
                            "ms_cursor_Op_tab"})) {
             return {RouteStep::own(LocalStep::HideProfileSpreadTab)};
         }
+        // The key pages' capture field: focusing it captures a key.
+        if (name == "ms_key_fct_edit_21" || name == "kb_key_fct_edit_21") {
+            return {RouteStep::to(Feature::KeyAssignment)};
+        }
         return {};
     }
     if (type == "msenter" || type == "msleave") {

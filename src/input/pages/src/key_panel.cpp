@@ -2,6 +2,7 @@
 
 #include "key_labels.h"
 
+#include "quellix/dui/container.h"
 #include "quellix/dui/controls.h"
 #include "quellix/dui/list.h"
 #include "quellix/input/function_label.h"
@@ -134,6 +135,9 @@ bool KeyPanel::OnNotify(dui::TNotifyUI& msg) {
     if (const auto edit = numberAfter(name, Name("key_fct_edit_"))) {
         if (type == "textchanged") {
             EditTyped(*edit, *msg.pSender);
+        } else if (type == "setfocus" && *edit == 21 && slot_ &&
+                   categoryType(kind_, controls_.category) == fn::kKeyboardKey) {
+            ArmCapture(); // the next key pressed is the key
         }
         return true;
     }
@@ -282,7 +286,7 @@ void KeyPanel::ArmCapture() {
     }
     auto armed = host_.ArmKeyCapture(kind_, [this](const CapturedKeyEvent& e) { KeyCaptured(e); });
     if (!armed.ok()) {
-        host_.ShowFailure("message_capture_failed", armed.result());
+        host_.ShowFailure("capture_failed", armed.result());
         return;
     }
     arming_ = *armed;
@@ -310,6 +314,10 @@ void KeyPanel::KeyCaptured(const CapturedKeyEvent& event) {
         const auto index = findByEvdev(event.evdev);
         field->SetText(host_.Translate(keyLanguageKey(keyCodeTable()[*index])));
     }
+    // One key per arming: while armed the window holds the whole keyboard,
+    // so a user working with the keyboard alone could not leave the page.
+    // Focusing the capture field again captures another key.
+    Disarm();
     Apply();
 }
 
@@ -477,6 +485,10 @@ void KeyPanel::Refresh() {
         macroNames_.clear();
     }
     FillMacroChooser();
+    ShowCaptureHint();
+    if (auto* field = dynamic_cast<dui::CEditUI*>(Control("key_fct_edit_21"))) {
+        field->SetReadOnly(true); // written by the capture only
+    }
     if (!IsMouse()) {
         KeyBlock defaults{};
         std::size_t keys = 0;
@@ -493,6 +505,24 @@ void KeyPanel::Refresh() {
     RefreshLabels();
     if (slot_) {
         SelectKey(*slot_);
+    }
+}
+
+void KeyPanel::ShowCaptureHint() {
+    // Where the desktop keeps some keys, the keyboard-key page's hint says so.
+    if (!host_.DesktopMayKeepKeys()) {
+        return;
+    }
+    const auto entry = categoryEntry(kind_, fn::kKeyboardKey);
+    auto* page =
+        dynamic_cast<dui::CContainerUI*>(Control("tab_function_" + std::to_string(*entry)));
+    for (int i = 0; page != nullptr && i < page->GetCount(); ++i) {
+        dui::CControlUI* item = page->GetItemAt(i);
+        if (item->GetText() == host_.Translate("fct_keyboard_hint") ||
+            item->GetText() == "fct_keyboard_hint") {
+            item->SetResourceText(true);
+            item->SetText("capture_desktop_keys_hint");
+        }
     }
 }
 

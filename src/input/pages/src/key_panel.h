@@ -54,6 +54,7 @@ private:
     void ArmCapture();
     void Disarm();
     void RefreshLabels();
+    void ShowCaptureHint();
     void FillMacroChooser();
 
     // --- helpers ---

@@ -54,6 +54,9 @@ public:
     ArmKeyCapture(device::DeviceKind kind, std::function<void(const CapturedKeyEvent&)> onKey) = 0;
     // Ends that arming; nothing when a later one replaced it.
     virtual void DisarmKeyCapture(std::uint64_t arming) = 0;
+    // Keys the desktop keeps for itself (Super, Alt+Tab) may not reach a
+    // capture here: the page says so.
+    virtual bool DesktopMayKeepKeys() = 0;
     // The failure of a step the user asked for, with its reason.
     virtual void ShowFailure(std::string_view whatKey, const Result& result) = 0;
     // A message box with a language key, or with a text already translated.
