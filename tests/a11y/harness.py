@@ -336,6 +336,37 @@ def case_key_page_saves_a_button_to_the_device(program):
 case_key_page_saves_a_button_to_the_device.served = True
 
 
+def case_key_page_captures_a_typed_key(program):
+    """Mouse tab, Keys, the back button, keyboard key with LCtrl as the
+    modifier, then the A key typed on the keyboard (xdotool): the capture
+    field names it, the button reads "Left Ctrl + A", and after saving the
+    mouse's slot 4 holds 20 01 04."""
+    main = settled_main(program)
+    time.sleep(1.0)
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_key_Op_tab"), "press")
+    key = wait_for("the back button shown",
+                   lambda: showing(control(main, "ms_key_4")) and control(main, "ms_key_4"))
+    do_action(key, "toggle")
+    wait_for("the function panel shown", lambda: showing(control(main, "ms_tab_function")))
+    choose(control(main, "ms_key_fct_combo"), 6)
+    modifier = wait_for("the modifier combo shown",
+                        lambda: showing(control(main, "ms_key_fct_combo_31")) and
+                        control(main, "ms_key_fct_combo_31"))
+    choose(modifier, 1)
+    subprocess.run(["xdotool", "key", "a"], check=True)
+    field = control(main, "ms_key_fct_edit_21")
+    wait_for("the capture field names the key", lambda: field.queryText().getText(0, -1) == "A")
+    wait_for("the button reads its function",
+             lambda: control(main, "ms_key_4").name == "Left Ctrl + A")
+    do_action(control(main, "ms_key_butt_prosave"), "press")
+    wait_for("the mouse has the function", lambda: dump_section(
+        program.simulator, "mouse", "key page 0")[12:15] == ["20", "01", "04"], timeout=20)
+
+
+case_key_page_captures_a_typed_key.served = True
+
+
 CASES = [
     case_device_tabs_switch_the_page,
     case_slider_value_reads_and_sets,
@@ -349,6 +380,7 @@ CASES = [
     case_close_button_ends_the_program,
     case_refused_write_is_shown_with_its_reason,
     case_key_page_saves_a_button_to_the_device,
+    case_key_page_captures_a_typed_key,
 ]
 # Cases run only when named.
 PENDING_CASES = []
@@ -404,8 +436,11 @@ def main(argv):
             failed += 1
             print("FAIL %s" % case.__name__[5:])
             traceback.print_exc(file=sys.stdout)
-            if program is not None and program.process.poll() is not None:
-                print("the program ended with %d; its output:" % program.process.returncode)
+            if program is not None:
+                if program.process.poll() is not None:
+                    print("the program ended with %d; its output:" % program.process.returncode)
+                else:
+                    print("the program's last output:")
                 print(program.output()[-3000:])
         finally:
             if program is not None:

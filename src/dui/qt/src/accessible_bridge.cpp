@@ -1,6 +1,9 @@
 #include "accessible_bridge.h"
 
+#include <algorithm>
+
 #include <QAccessibleWidget>
+#include <QString>
 #include <QTimer>
 #include <QWindow>
 
@@ -22,7 +25,9 @@ QString fromUtf8(const CDuiString& text) {
 // control leaves, but a client may hold on to it in between.
 class ControlAccessible : public QAccessibleInterface,
                           public QAccessibleActionInterface,
-                          public QAccessibleValueInterface {
+                          public QAccessibleValueInterface,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
 public:
     ControlAccessible(AccessibleBridge& bridge, CControlUI& control)
         : bridge_(bridge), control_(&control) {}
@@ -136,7 +141,64 @@ public:
              dynamic_cast<CColorPaletteUI*>(control_) != nullptr)) {
             return static_cast<QAccessibleValueInterface*>(this);
         }
+        // An edit's text is read as text and, unless read-only, written as
+        // typing would write it.
+        if (auto* edit = dynamic_cast<CEditUI*>(control_)) {
+            if (type == QAccessible::TextInterface) {
+                return static_cast<QAccessibleTextInterface*>(this);
+            }
+            if (type == QAccessible::EditableTextInterface && !edit->IsReadOnly()) {
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            }
+        }
         return nullptr;
+    }
+
+    // --- text (edits): the whole text, no selection, the cursor at its end ---
+    QString EditText() const {
+        auto* edit = dynamic_cast<CEditUI*>(control_);
+        return isValid() && edit != nullptr ? fromUtf8(edit->GetText()) : QString();
+    }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return int(EditText().size()); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = EditText();
+        start = std::clamp(start, 0, int(all.size()));
+        end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(EditText().size()); }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = *end = 0;
+        return {};
+    }
+
+    // --- editable text: the new text goes in as typed text ---
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        QString all = EditText();
+        start = std::clamp(start, 0, int(all.size()));
+        end = std::clamp(end, start, int(all.size()));
+        const std::string typed = all.replace(start, end - start, text).toStdString();
+        if (!isValid() || !control_->IsInteractive()) {
+            return;
+        }
+        bridge_.Later(control_, [typed](CControlUI& control) {
+            if (auto* edit = dynamic_cast<CEditUI*>(&control);
+                edit != nullptr && !edit->IsReadOnly()) {
+                edit->SetFocus();
+                edit->UserInput(typed);
+            }
+        });
     }
 
     // --- actions ---
