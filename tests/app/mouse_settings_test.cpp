@@ -2,7 +2,8 @@
 // the record, the DPI and report-rate controls write to the simulated
 // mouse through its command queue, the slot buttons and the reset leave the
 // page on the slot the mouse is on, the wheel and pointer controls reach
-// the desktop settings.
+// the desktop settings.  The pad's slot combo and reset, last, follow the
+// same rule.
 
 #include "live_window.h"
 
@@ -384,6 +385,69 @@ TEST_F(MouseSettingsTest, WheelSpeedKeptInTheProfileOnlyIsSaidOnThePage) {
         page.Refresh(DeviceKind::Mouse);
         EXPECT_EQ(live_.Visible(kWheelHint), c.hintShown) << c.desktopHasWheelLines;
     }
+}
+
+class PadSlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        live_.simulator().plug(sim::Model::MousePad);
+        // The pad is on slot 2 when the program starts.
+        live_.simulator().writeMemory(sim::Model::MousePad, 0, {2});
+        live_.Open();
+        ASSERT_TRUE(live_.WaitFor([&] { return live_.Connected(DeviceKind::MousePad); }));
+        page_ = std::make_unique<PadDevicePage>(live_.window(), calls_, clock_);
+    }
+    void TearDown() override { live_.window().StopCommands(); }
+
+    int shownSlot() {
+        return live_.window().FindControl<dui::CComboUI>("mp_deng_combo_profile")->GetCurSel();
+    }
+    std::uint8_t activeSlot() { return live_.simulator().memory(sim::Model::MousePad, 0, 1)[0]; }
+    void notify(const char* type, const char* control) {
+        dui::TNotifyUI msg;
+        msg.sType = type;
+        msg.pSender = live_.window().FindControl(control);
+        ASSERT_NE(msg.pSender, nullptr) << control;
+        page_->OnNotify(msg);
+    }
+
+    test::LiveWindow live_;
+    platform::test::TempDir profiles_;
+    ConfigCalls calls_{
+        std::make_shared<config::DeviceConfigs>(),
+        [this](DeviceKind kind) -> device::DeviceSession& { return live_.window().Session(kind); },
+        [this](DeviceKind) { return profiles_.path(); }};
+    platform::ManualClock clock_;
+    std::unique_ptr<PadDevicePage> page_;
+};
+
+TEST_F(PadSlotTest, TheComboShowsTheSlotThePadReportsAfterAReadASwitchAndAReset) {
+    // The image read shows the pad's slot: the combo is not left blank.
+    ASSERT_TRUE(page_->OnMessage(kMsgPadImageChanged, 0, 0));
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(shownSlot(), 2);
+
+    live_.window().FindControl<dui::CComboUI>("mp_deng_combo_profile")->SelectItem(3, false);
+    notify(dui::DUI_MSGTYPE_ITEMSELECT, "mp_deng_combo_profile");
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(activeSlot(), 3);
+    EXPECT_EQ(shownSlot(), 3);
+
+    // Cancelled, nothing happens; confirmed, the pad is back on slot 0.
+    const auto resets = live_.simulator().stats(sim::Model::MousePad).resets;
+    live_.backend().AnswerNextModal("MsgWnd", ui::CMsgWnd::kResultCancel);
+    notify(dui::DUI_MSGTYPE_CLICK, "mp_one_profile_default");
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(live_.simulator().stats(sim::Model::MousePad).resets, resets);
+    live_.backend().AnswerNextModal("MsgWnd", ui::CMsgWnd::kResultConfirm);
+    notify(dui::DUI_MSGTYPE_CLICK, "mp_one_profile_default");
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(live_.simulator().stats(sim::Model::MousePad).resets, resets + 1);
+    EXPECT_EQ(activeSlot(), 0);
+    EXPECT_EQ(shownSlot(), 0);
+    EXPECT_EQ(calls_.configs().pad.record.load(config::field::kSlot), 0);
+    EXPECT_EQ(live_.backend().ModalHistory().back().messageText,
+              dui::Toolkit::get().resources().GetText(kResetDoneKey));
 }
 
 TEST(DesktopSettings, PointerAccelerationScale) {
