@@ -3,6 +3,7 @@
 #include "quellix/app/device_link.h"
 #include "quellix/dui/controls.h"
 #include "quellix/dui/list.h"
+#include "quellix/dui/resource_manager.h"
 #include "quellix/platform/debug.h"
 #include "quellix/profiles/families.h"
 #include "quellix/ui/msg_wnd.h"
@@ -325,7 +326,9 @@ void MouseDevicePage::RefreshControls() {
     if (auto* edit = window_.FindControl("ms_gunlun_speed_edit")) {
         edit->SetText(std::to_string(mouse.wheelSpeed.load()));
         if (!desktop_.supportsWheelLines()) {
-            edit->SetToolTip(kWheelUnsupportedTip);
+            // An edit's texts are the user's, never language keys: the
+            // tooltip is given in the current language.
+            edit->SetToolTip(dui::CResourceManager::GetInstance()->GetText(kWheelUnsupportedTip));
         }
     }
     // Where the desktop has no wheel-lines setting the speed is kept with
