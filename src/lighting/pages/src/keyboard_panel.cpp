@@ -239,14 +239,25 @@ private:
     // shows, so they are disabled whatever the mode's layouts say.  The
     // other keyboards take every colour.
     void ShowColourPicking(unsigned variant) const {
-        if (variant == 1) {
+        const bool oneColour = variant == 1;
+        if (oneColour) {
             SetEnabled("kb_deng_color_lump", false);
             SetEnabled("kb_deng_rgb_layout", false);
             SetEnabled("kb_deng_Color_Pallet", false);
         } else {
             SetEnabled("kb_deng_color_lump", true);
         }
+        // A disabled button keeps its colour: the presets are drawn faded
+        // so that they do not look like a choice.
+        for (int n = 0; n < ui::kPresetColourCount; ++n) {
+            auto* preset = Named("kb_Deng_color_btn_" + std::to_string(n));
+            const auto colour = ui::presetColour(n);
+            if (preset != nullptr && colour) {
+                preset->SetBkColor(oneColour ? kFadedAlpha | (*colour & 0xFFFFFFu) : *colour);
+            }
+        }
     }
+    static constexpr std::uint32_t kFadedAlpha = 0x30000000u;
 
     void ShowNormalGroup() const {
         for (std::string_view name : kNormalGroup) {
