@@ -241,6 +241,20 @@ class ServedSimulator:
         subprocess.run([self.tool, *words, "--dir", self.dir], check=True,
                        stdout=subprocess.DEVNULL)
 
+    def slot_memory(self, model):
+        """The device's slot memory as `quellix-sim dump` shows it."""
+        out = subprocess.run([self.tool, "dump", model, "--dir", self.dir], check=True,
+                             capture_output=True, text=True).stdout
+        memory, inside = [], False
+        for line in out.splitlines():
+            if line.startswith("slot memory"):
+                inside = True
+            elif inside and line.startswith("  ") and ":" in line:
+                memory += [int(b, 16) for b in line.split(":", 1)[1].split()]
+            elif inside:
+                break
+        return memory
+
     def stop(self):
         self.process.terminate()
         self.process.wait(10)
@@ -365,6 +379,111 @@ def case_key_page_captures_a_typed_key(program):
 
 
 case_key_page_captures_a_typed_key.served = True
+REPORT_RATE = 14  # byte of a mouse slot
+
+
+def performance_page(main):
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_rich_Op_tab"), "press")
+    return wait_for("the report rate shown", lambda: showing(control(main, "ms_report_fct_combo"))
+                    and control(main, "ms_report_fct_combo"))
+
+
+def other_rate(combo, not_this=None):
+    """A report rate item other than the chosen one and `not_this` (an
+    index): its index and its node."""
+    items = [n for n in walk(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+    assert len(items) == 4, "%d rates" % len(items)
+    index = next(i for i in range(len(items)) if i != not_this and
+                 not has_state(items[i], pyatspi.STATE_SELECTED))
+    return index, items[index]
+
+
+def choose_rate(combo, not_this=None):
+    index, item = other_rate(combo, not_this)
+    do_action(item, "press")
+    return index
+
+
+def close_boxes(program):
+    for window in program.windows():
+        if window.description == "MsgWnd" and showing(window):
+            do_action(control(window, "confirm_btn"), "press")
+
+
+def case_a_slow_mouse_does_not_hold_the_window(program):
+    """The mouse answers a second late: a report rate chosen on its page
+    still lets the pad tab come up at once, and reaches the mouse later."""
+    main = settled_main(program)
+    time.sleep(1.0)
+    combo = performance_page(main)
+    program.simulator.command("latency", "mouse", "1000000")
+    # Found before the clock starts: finding a control walks the whole tree.
+    rate, item = other_rate(combo)
+    tab, page = control(main, "mp_tab"), control(main, "mp_page")
+    started = time.monotonic()
+    do_action(item, "press")
+    do_action(tab, "press")
+    wait_for("the pad page shown", lambda: selected(tab) and showing(page), timeout=5,
+             step=0.01)
+    elapsed = time.monotonic() - started
+    print("  report rate chosen, pad page shown after %.0f ms" % (elapsed * 1000))
+    assert elapsed < 0.5, "the window waited %.2f s on the mouse" % elapsed
+    wait_for("the rate in the mouse's live slot",
+             lambda: program.simulator.slot_memory("mouse")[REPORT_RATE] == rate, timeout=30)
+    program.simulator.command("latency", "mouse", "0")
+    close_boxes(program)  # the mouse answered too late: the write is reported
+
+
+case_a_slow_mouse_does_not_hold_the_window.served = True
+
+
+def case_reset_returns_the_page_to_the_slot_the_mouse_is_on(program):
+    """Slot 3, then a confirmed reset: the page shows slot 1, the mouse is
+    on slot 0, and a report rate chosen then goes into slot 0."""
+    main = settled_main(program)
+    time.sleep(1.0)
+    combo = performance_page(main)
+    memory = program.simulator.slot_memory
+    do_action(control(main, "ms_profile_2"), "toggle")
+    wait_for("the mouse on slot 3", lambda: memory("mouse")[0] == 2)
+    wait_for("slot 3 shown", lambda: selected(control(main, "ms_profile_2")))
+    slot3_rate = memory("mouse")[2 * 64 + REPORT_RATE]
+
+    do_action(control(main, "ms_one_profile_default"), "press")
+    question = program.window("MsgWnd")
+    assert "factory" in control(question, "MessageText").name.lower(), \
+        control(question, "MessageText").name
+    do_action(control(question, "confirm_btn"), "press")
+    wait_for("the reset done", lambda: any(
+        w.description == "MsgWnd" and showing(w) and
+        "back to its factory" in (control(w, "MessageText").name or "")
+        for w in program.windows()))
+    close_boxes(program)
+    wait_for("slot 1 shown", lambda: selected(control(main, "ms_profile_0")))
+    assert not selected(control(main, "ms_profile_2")), "slot 3 still lit"
+    assert memory("mouse")[0] == 0, "the mouse is on slot %d" % memory("mouse")[0]
+
+    rate = choose_rate(combo, not_this=slot3_rate)
+    wait_for("the rate in slot 0", lambda: memory("mouse")[REPORT_RATE] == rate)
+    assert memory("mouse")[2 * 64 + REPORT_RATE] == slot3_rate, "slot 3 was written"
+
+
+case_reset_returns_the_page_to_the_slot_the_mouse_is_on.served = True
+
+
+def case_dpi_stages_the_mouse_cannot_store_are_not_offered(program):
+    main = settled_main(program)
+    time.sleep(1.0)
+    performance_page(main)
+    for name in ("ms_DPI4_slider", "ms_DPIcolor_btn_4"):
+        node = control(main, name)
+        assert showing(node) and has_state(node, pyatspi.STATE_ENABLED), describe(node)
+    for stage in (5, 6):
+        for name in ("ms_DPI%d_slider" % stage, "ms_DPIcolor_btn_%d" % stage):
+            node = control(main, name)
+            assert not (showing(node) and has_state(node, pyatspi.STATE_ENABLED)), \
+                "%s is offered" % describe(node)
 
 
 CASES = [
@@ -381,6 +500,9 @@ CASES = [
     case_refused_write_is_shown_with_its_reason,
     case_key_page_saves_a_button_to_the_device,
     case_key_page_captures_a_typed_key,
+    case_a_slow_mouse_does_not_hold_the_window,
+    case_reset_returns_the_page_to_the_slot_the_mouse_is_on,
+    case_dpi_stages_the_mouse_cannot_store_are_not_offered,
 ]
 # Cases run only when named.
 PENDING_CASES = []

@@ -36,7 +36,11 @@ cleanup() {
 trap cleanup EXIT
 ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$display" >/dev/null 2>&1; }
 for _ in $(seq 20); do
-    display=$((200 + RANDOM % 700))
+    # QUELLIX_A11Y_DISPLAYS=FIRST-LAST keeps the numbers within a range of
+    # one's own (machines shared by several people).
+    range=${QUELLIX_A11Y_DISPLAYS:-200-899}
+    first=${range%-*} last=${range#*-}
+    display=$((first + RANDOM % (last - first + 1)))
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
     Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!

@@ -91,7 +91,7 @@ ControlPainter::ControlPainter(QPainter& painter, ImageCache& images,
                                const CPaintManagerUI& manager)
     : painter_(painter), images_(images), manager_(manager) {}
 
-void ControlPainter::PaintTree(CControlUI& root, const QRect& dirty) {
+void ControlPainter::PaintTree(CControlUI& root, const QRegion& dirty) {
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     PaintControl(root, dirty);
@@ -403,14 +403,16 @@ void ControlPainter::PaintCustom(CControlUI& control, const QRect& dirty) {
     painter_.restore();
 }
 
-void ControlPainter::PaintControl(CControlUI& control, const QRect& dirty) {
+void ControlPainter::PaintControl(CControlUI& control, const QRegion& region) {
     if (!control.IsVisible()) {
         return;
     }
     const QRect rect = ToQRect(control.GetPos());
-    if (!rect.intersects(dirty)) {
+    if (!region.intersects(rect)) {
         return;
     }
+    // What a custom control is asked to draw: the part of it that changed.
+    const QRect dirty = (region & rect).boundingRect();
     painter_.save();
     painter_.setClipRect(rect, Qt::IntersectClip);
 
@@ -480,7 +482,7 @@ void ControlPainter::PaintControl(CControlUI& control, const QRect& dirty) {
     if (container != nullptr && dynamic_cast<CComboUI*>(&control) == nullptr) {
         for (int i = 0; i < container->GetCount(); ++i) {
             if (CControlUI* child = container->GetItemAt(i)) {
-                PaintControl(*child, dirty);
+                PaintControl(*child, region);
             }
         }
     }
