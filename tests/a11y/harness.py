@@ -428,7 +428,10 @@ def case_a_slow_mouse_does_not_hold_the_window(program):
              step=0.01)
     elapsed = time.monotonic() - started
     print("  report rate chosen, pad page shown after %.0f ms" % (elapsed * 1000))
-    assert elapsed < 0.5, "the window waited %.2f s on the mouse" % elapsed
+    # A window that waited on the mouse would show the page only once the
+    # write had gone through; this one shows it while the mouse is still busy.
+    assert program.simulator.slot_memory("mouse")[REPORT_RATE] != rate, \
+        "the pad page came up only after the mouse had the rate (%.2f s)" % elapsed
     wait_for("the rate in the mouse's live slot",
              lambda: program.simulator.slot_memory("mouse")[REPORT_RATE] == rate, timeout=30)
     program.simulator.command("latency", "mouse", "0")
