@@ -576,7 +576,11 @@ bool KeyboardDevicePage::OnMessage(dui::UINT msg, dui::WPARAM, dui::LPARAM) {
                     folder / std::string(config::defaultKeyProfileFile(variant)),
                     profiles::ProfileKind::Keyboard, keys);
             },
-            [this](const Result& result) { defaultKeys_.note(result); });
+            [this](const Result& result) {
+                defaultKeys_.note(result);
+                // The key page's map follows the factory table just read.
+                window_.Page(ui::Feature::KeyAssignment).Refresh(DeviceKind::Keyboard);
+            });
         return true;
     }
     default:
