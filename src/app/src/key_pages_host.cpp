@@ -22,10 +22,23 @@ class KeyCaptureListener final : public input::CaptureListener {
 public:
     std::function<void(const pages::CapturedKeyEvent&)> onKey;
     void OnCapturedKey(const input::CapturedKey& key) override {
-        if (!key.autoRepeat && onKey) {
-            onKey({key.evdevCode, key.pressed});
+        if (key.autoRepeat || !onKey) {
+            return;
+        }
+        // Handed on after the capture's own handling: the page lets go of
+        // the capture when it has its key, which must not happen inside the
+        // capture's event delivery.
+        if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
+            toolkit->dispatcher().post([handler = onKey,
+                                        event = pages::CapturedKeyEvent{key.evdevCode, key.pressed},
+                                        alive = std::weak_ptr<int>(alive)] {
+                if (alive.lock()) {
+                    handler(event);
+                }
+            });
         }
     }
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 class WindowKeyPagesHost final : public pages::KeyPagesHost {
