@@ -299,6 +299,17 @@ def choose(combo, index):
              lambda: selected(items[index]))
 
 
+def open_mouse_button(main, button):
+    """The mouse's key page with `button` chosen for editing."""
+    time.sleep(1.0)
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_key_Op_tab"), "press")
+    key = wait_for("%s shown" % button,
+                   lambda: showing(control(main, button)) and control(main, button))
+    do_action(key, "toggle")
+    wait_for("the function panel shown", lambda: showing(control(main, "ms_tab_function")))
+
+
 def dump_section(simulator, model, title):
     """The hex bytes of a section of `quellix-sim dump` as one list."""
     out = subprocess.run([simulator.tool, "dump", model, "--dir", simulator.dir], check=True,
@@ -326,13 +337,7 @@ def case_key_page_saves_a_button_to_the_device(program):
         f.write("[MACROACTIONCOUNT]\ncount=2\n[MACROACTION]\n"
                 "0=5,0,138,4,1,keyboard_key_A\n1=0,0,10,4,0,keyboard_key_A\n")
     main = settled_main(program)
-    time.sleep(1.0)
-    do_action(control(main, "ms_tab"), "press")
-    do_action(control(main, "ms_key_Op_tab"), "press")
-    key = wait_for("the forward button shown",
-                   lambda: showing(control(main, "ms_key_3")) and control(main, "ms_key_3"))
-    do_action(key, "toggle")
-    wait_for("the function panel shown", lambda: showing(control(main, "ms_tab_function")))
+    open_mouse_button(main, "ms_key_3")
     choose(control(main, "ms_key_fct_combo"), 4)
     dpi = wait_for("the DPI functions shown",
                    lambda: showing(control(main, "ms_key_fct_combo_14")) and
@@ -356,13 +361,7 @@ def case_key_page_captures_a_typed_key(program):
     field names it, the button reads "Left Ctrl + A", and after saving the
     mouse's slot 4 holds 20 01 04."""
     main = settled_main(program)
-    time.sleep(1.0)
-    do_action(control(main, "ms_tab"), "press")
-    do_action(control(main, "ms_key_Op_tab"), "press")
-    key = wait_for("the back button shown",
-                   lambda: showing(control(main, "ms_key_4")) and control(main, "ms_key_4"))
-    do_action(key, "toggle")
-    wait_for("the function panel shown", lambda: showing(control(main, "ms_tab_function")))
+    open_mouse_button(main, "ms_key_4")
     choose(control(main, "ms_key_fct_combo"), 6)
     modifier = wait_for("the modifier combo shown",
                         lambda: showing(control(main, "ms_key_fct_combo_31")) and
