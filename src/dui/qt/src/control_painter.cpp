@@ -1,5 +1,7 @@
 #include "control_painter.h"
 
+#include "control_class.h"
+
 #include <algorithm>
 
 #include <QLinearGradient>
@@ -403,6 +405,61 @@ void ControlPainter::PaintCustom(CControlUI& control, const QRect& dirty) {
     painter_.restore();
 }
 
+// The control's own look, by its class (control_class.h).
+void ControlPainter::PaintBody(CControlUI& control, const QRect& rect) {
+    switch (ClassOf(control).paint) {
+    case PaintStyle::Combo:
+        PaintCombo(static_cast<CComboUI&>(control));
+        return;
+    case PaintStyle::Button:
+        PaintButton(static_cast<CButtonUI&>(control));
+        PaintBorder(control);
+        return;
+    case PaintStyle::Progress:
+        // A slider or palette the user cannot move is drawn faded, as the
+        // disabled pictures of buttons are.
+        painter_.setOpacity(control.IsEnabled() ? 1.0 : kDisabledOpacity);
+        PaintProgress(static_cast<CProgressUI&>(control));
+        PaintBorder(control);
+        return;
+    case PaintStyle::Palette:
+        painter_.setOpacity(control.IsEnabled() ? 1.0 : kDisabledOpacity);
+        PaintPalette(static_cast<CColorPaletteUI&>(control));
+        return;
+    case PaintStyle::ListElement:
+        PaintListElement(control, dynamic_cast<IListItemUI&>(control).IsSelected());
+        if (auto* label = dynamic_cast<CLabelUI*>(&control)) {
+            PaintLabelText(*label, label->GetTextColor(), rect);
+        } else if (!control.GetText().empty()) {
+            // A container element with a text of its own (menu items).
+            painter_.save();
+            painter_.setFont(FontFor(manager_, -1));
+            painter_.setPen(ToQColor(attributeColor(control, "textcolor", kFallbackTextColor)));
+            AuditDrawnText(painter_.font(), QString::fromStdString(control.GetText()));
+            painter_.drawText(rect.adjusted(12, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              QString::fromStdString(control.GetText()));
+            painter_.restore();
+        }
+        PaintBorder(control);
+        return;
+    case PaintStyle::Label: {
+        auto& label = static_cast<CLabelUI&>(control);
+        PaintBackground(control);
+        DWORD color = label.GetTextColor();
+        if (!label.IsEnabled() && label.GetDisabledTextColor() != 0) {
+            color = label.GetDisabledTextColor();
+        }
+        PaintLabelText(label, color, rect);
+        PaintBorder(control);
+        return;
+    }
+    case PaintStyle::Plain:
+        PaintBackground(control);
+        PaintBorder(control);
+        return;
+    }
+}
+
 void ControlPainter::PaintControl(CControlUI& control, const QRegion& region) {
     if (!control.IsVisible()) {
         return;
@@ -426,46 +483,8 @@ void ControlPainter::PaintControl(CControlUI& control, const QRegion& region) {
             PaintLabelText(*label, label->GetTextColor(), rect);
         }
         PaintBorder(control);
-    } else if (auto* combo = dynamic_cast<CComboUI*>(&control)) {
-        PaintCombo(*combo);
-    } else if (auto* button = dynamic_cast<CButtonUI*>(&control)) {
-        PaintButton(*button);
-        PaintBorder(control);
-    } else if (auto* progress = dynamic_cast<CProgressUI*>(&control)) {
-        // A slider or palette the user cannot move is drawn faded, as the
-        // disabled pictures of buttons are.
-        painter_.setOpacity(control.IsEnabled() ? 1.0 : kDisabledOpacity);
-        PaintProgress(*progress);
-        PaintBorder(control);
-    } else if (auto* palette = dynamic_cast<CColorPaletteUI*>(&control)) {
-        painter_.setOpacity(control.IsEnabled() ? 1.0 : kDisabledOpacity);
-        PaintPalette(*palette);
-    } else if (auto* item = dynamic_cast<IListItemUI*>(&control)) {
-        PaintListElement(control, item->IsSelected());
-        if (auto* label = dynamic_cast<CLabelUI*>(&control)) {
-            PaintLabelText(*label, label->GetTextColor(), rect);
-        } else if (!control.GetText().empty()) {
-            // A container element with a text of its own (menu items).
-            painter_.save();
-            painter_.setFont(FontFor(manager_, -1));
-            painter_.setPen(ToQColor(attributeColor(control, "textcolor", kFallbackTextColor)));
-            AuditDrawnText(painter_.font(), QString::fromStdString(control.GetText()));
-            painter_.drawText(rect.adjusted(12, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              QString::fromStdString(control.GetText()));
-            painter_.restore();
-        }
-        PaintBorder(control);
-    } else if (auto* label = dynamic_cast<CLabelUI*>(&control)) {
-        PaintBackground(control);
-        DWORD color = label->GetTextColor();
-        if (!label->IsEnabled() && label->GetDisabledTextColor() != 0) {
-            color = label->GetDisabledTextColor();
-        }
-        PaintLabelText(*label, color, rect);
-        PaintBorder(control);
     } else {
-        PaintBackground(control);
-        PaintBorder(control);
+        PaintBody(control, rect);
     }
 
     if (custom != nullptr && !replaceBody) {
@@ -479,7 +498,7 @@ void ControlPainter::PaintControl(CControlUI& control, const QRegion& region) {
 
     // A combo's elements live in its drop-down list, not in the control.
     auto* container = dynamic_cast<CContainerUI*>(&control);
-    if (container != nullptr && dynamic_cast<CComboUI*>(&control) == nullptr) {
+    if (container != nullptr && ClassOf(control).paint != PaintStyle::Combo) {
         for (int i = 0; i < container->GetCount(); ++i) {
             if (CControlUI* child = container->GetItemAt(i)) {
                 PaintControl(*child, region);

@@ -32,6 +32,7 @@ public:
 
 private:
     void PaintControl(CControlUI& control, const QRegion& dirty);
+    void PaintBody(CControlUI& control, const QRect& rect);
     void PaintBackground(CControlUI& control, DWORD overrideColor = 0);
     void PaintBorder(CControlUI& control);
     void PaintLabelText(CLabelUI& label, DWORD color, const QRect& box);
