@@ -202,7 +202,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          1,
          {"a", "c"},
          {unlinked, c},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"the first one",
          {"a", "b", "c"},
          {none, b, c},
@@ -210,7 +210,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          1,
          {"b", "c"},
          {b, c},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"the last one, links before it stay",
          {"a", "b", "c"},
          {none, b, c},
@@ -218,7 +218,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          1,
          {"a", "b"},
          {unlinked, b},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"not confirmed",
          {"a", "b"},
          {none, b},
@@ -226,7 +226,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          0,
          {"a", "b"},
          {unlinked, b},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"the only one", {"a"}, {b}, 0, 1, {"a"}, {b}, {"message_text_11"}},
     };
     for (const Case& k : cases) {
@@ -244,6 +244,12 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
             expectedBoxes.push_back(shown(key));
         }
         EXPECT_EQ(boxes(), expectedBoxes) << k.what;
+        if (k.names.size() > 1) {
+            // The question names the profile it deletes.
+            EXPECT_EQ(backend_.ModalHistory().back().messageText,
+                      "message_delete_profile " + k.names[static_cast<std::size_t>(k.selected)])
+                << k.what;
+        }
         EXPECT_EQ(texts(Family::KeyboardLighting), k.after) << k.what;
         const CatalogueView view = Catalogue(Family::KeyboardLighting, data_.path()).read();
         EXPECT_EQ(view.names, k.after) << k.what;
