@@ -16,6 +16,7 @@
 #include "quellix/hid/device.h"
 #include "quellix/platform/debug.h"
 #include "quellix/platform/ini.h"
+#include "quellix/platform/paths.h"
 #include "quellix/ui/key_labels.h"
 #include "quellix/ui/skin_menu_page.h"
 #include "temp_dir.h"
@@ -370,8 +371,16 @@ TEST_F(ShellTest, OwnPictureIsShownUntilTheEndAndBadFilesAreRefused) {
     ASSERT_FALSE(backend.FileDialogRequests().empty());
     const auto& request = backend.FileDialogRequests().back();
     EXPECT_FALSE(request.save);
-    EXPECT_EQ(request.defaultExtension, "png");
-    EXPECT_EQ(request.initialName, "*.png");
+    EXPECT_EQ(request.defaultExtension, "");
+    EXPECT_EQ(request.initialName, "");
+    // It starts where the user keeps pictures, offers the pictures Qt reads
+    // and then every file.
+    EXPECT_EQ(request.initialDirectory, platform::findPicturesDir().string());
+    ASSERT_EQ(request.filters.size(), 2u);
+    EXPECT_EQ(request.filters[0].patterns,
+              (std::vector<std::string>{"*.png", "*.jpg", "*.jpeg", "*.bmp"}));
+    EXPECT_EQ(request.filters[1].patterns, (std::vector<std::string>{"*"}));
+    EXPECT_EQ(request.owner, window->GetHWND());
 
     // A file that is not a picture, and one that cannot be read: refused
     // with a message, the background stays.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
 #include <spawn.h>
@@ -69,8 +70,15 @@ public:
         std::string xvfb = "Xvfb";
         char* argv[] = {xvfb.data(), display_.data(), const_cast<char*>("-nolisten"),
                         const_cast<char*>("tcp"), nullptr};
-        if (display_.empty() ||
-            ::posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
+        // Its output would keep the test's own open after a crash.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const bool spawned =
+            !display_.empty() && ::posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        if (!spawned) {
             pid_ = -1;
             return;
         }
@@ -164,6 +172,8 @@ TEST(DesktopForegroundProgram, WindowWithoutItsPidIsTracedThroughTheXServer) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    // Only the test holds the write end: closing it ends the shell's read.
+    posix_spawn_file_actions_addclose(&actions, in[1]);
     ASSERT_EQ(::posix_spawn(&shell, "/bin/sh", &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);

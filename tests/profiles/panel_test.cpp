@@ -3,6 +3,7 @@
 // and reset, with scripted message boxes and file dialogs.
 
 #include "panel_fixture.h"
+#include "quellix/platform/paths.h"
 
 namespace quellix::profiles::pages::test {
 namespace {
@@ -436,8 +437,13 @@ TEST_F(PanelTest, ImportReplacesTheSelectedProfileAndAppliesIt) {
     }
     const auto& request = backend_.FileDialogRequests().back();
     EXPECT_FALSE(request.save);
-    EXPECT_EQ(request.defaultExtension, "led");
-    EXPECT_EQ(request.initialName, "*.led");
+    // A file to open is taken as chosen: no extension added, no name proposed.
+    EXPECT_EQ(request.defaultExtension, "");
+    EXPECT_EQ(request.initialName, "");
+    // Exchanged profiles are kept with the user's documents.
+    EXPECT_EQ(request.initialDirectory, platform::dataDirectories().documentsDir().string());
+    EXPECT_EQ(request.title, "dlg_import_profile");
+    EXPECT_EQ(request.owner, window_.GetHWND());
     EXPECT_EQ(request.options, 6u);
     ASSERT_EQ(request.filters.size(), 1u);
     EXPECT_EQ(request.filters[0].patterns, (std::vector<dui::CDuiString>{"*.led"}));
@@ -462,7 +468,10 @@ TEST_F(PanelTest, ExportWritesTheSelectedProfileWhereTheUserChose) {
     const auto& request = backend_.FileDialogRequests().back();
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.defaultExtension, "config");
-    EXPECT_EQ(request.initialName, "*.config");
+    // The export proposes the profile's own name, in the documents folder.
+    EXPECT_EQ(request.initialName, "b.config");
+    EXPECT_EQ(request.initialDirectory, platform::dataDirectories().documentsDir().string());
+    EXPECT_EQ(request.title, "dlg_export_profile");
     // The profile's file gone: the user is told, nothing is written.
     std::filesystem::remove(data_ / "b.config");
     backend_.QueueFileDialogAnswer((data_ / "out2.config").string());

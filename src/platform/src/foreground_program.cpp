@@ -50,10 +50,12 @@ public:
     }
 
     ~X11ForegroundProgram() override {
-        clientPid_.reset();
+        // The display calls the X Resource library's close hook: the
+        // library goes after it.
         if (display_ != nullptr) {
             close_(display_);
         }
+        clientPid_.reset();
         ::dlclose(library_);
     }
 

@@ -12,8 +12,9 @@ namespace quellix::platform {
 
 class XClientPid {
 public:
-    // `display` is an open Xlib Display*; it must outlive this object, and
-    // the caller serialises the calls on it.
+    // `display` is an open Xlib Display*; the caller serialises the calls on
+    // it, and closes it before this object goes (closing the display runs
+    // the library's close hook, so the library must still be loaded).
     explicit XClientPid(void* display);
     ~XClientPid();
     XClientPid(const XClientPid&) = delete;
