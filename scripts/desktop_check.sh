@@ -117,12 +117,13 @@ check "no hover or focus lines in ${step} pointer moves (found $hover_lines)" te
 mark_log
 DISPLAY=":$display" xdotool mousemove 988 688 click 3
 check "the tray menu opened" saw "^menu menu1.xml at " 50
-placed=$(tail -n +"$((mark + 1))" "$log" | grep -m1 "^menu menu1.xml at ")
-read -r mx my mw mh < <(sed -E 's/^menu menu1.xml at (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+).*/\1 \2 \3 \4/' <<<"$placed")
-echo "  $placed"
-check "all of it lies on the screen, above the tray ($mx,$my ${mw}x$mh)" \
-    test "$mx" -ge 0 -a "$my" -ge 0 -a $((mx + mw)) -le 1000 -a $((my + mh)) -le 676
 sleep 0.5
+# The last placement: the menu is placed again once its exit item is in.
+placed=$(tail -n +"$((mark + 1))" "$log" | grep "^menu menu1.xml at " | tail -n 1)
+read -r mx my mw mh < <(sed -E 's/^menu menu1.xml at (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+).*/\1 \2 \3 \4/' <<<"$placed") || true
+echo "  $placed"
+check "all of it lies on the screen, above the tray (${mx:-?},${my:-?} ${mw:-?}x${mh:-?})" \
+    test "$mx" -ge 0 -a "$my" -ge 0 -a $((mx + mw)) -le 1000 -a $((my + mh)) -le 676
 mkdir -p "$shots"
 import -display ":$display" -window root "$work/screen.png"
 convert "$work/screen.png" -crop 460x330+540+370 +repage "$shots/tray-menu.png"
@@ -134,7 +135,7 @@ echo "2. a StatusNotifierItem tray draws the menu itself"
 kill "$tray_pid" 2>/dev/null || true
 wait "$tray_pid" 2>/dev/null || true
 tray_pid=
-if dbus-run-session -- python3 scripts/lib/sni_menu_check.py "$bin/quellix" "$display" \
+if timeout 120 dbus-run-session -- /usr/bin/python3 scripts/lib/sni_menu_check.py "$bin/quellix" "$display" \
     "$sim_dir" "$work" >"$work/sni.out" 2>&1; then
     sed 's/^/  /' "$work/sni.out"
 else
@@ -146,6 +147,7 @@ echo "3. no tray at all"
 start_program "$work/notray.log"
 check "the program says there is no tray" saw "this desktop has no system tray" 100
 check "the window is shown with the pad" wm_state_is Normal
+check "the pad's profile is applied" saw "profile applied: .*/mp/profile1.led" 100
 mark_log
 sim unplug pad
 check "the last device unplugged: the window is minimised" wm_state_is Iconic

@@ -114,16 +114,16 @@ def run(bus, tray_log, program):
         return menu_items(menu.GetLayout(0, -1, dbus.Array([], signature="s")))
 
     # The menu gets its items once the start-up sequence has loaded the language.
-    entries = []
-    check("the item exports a menu", lambda: entries.extend(
-        wait_for("the menu's items", lambda: len(exported()) >= 4)) or True)
+    if not check("the item exports a menu",
+                 lambda: wait_for("the menu's items", lambda: len(exported()) >= 4)):
+        return
     entries = exported()
     labels = [label for _, label, _ in entries]
     print("      menu: %s" % ", ".join(
         label + (" (checked)" if state == 1 else "") for _, label, state in entries))
     check("its first item is the exit item", lambda: labels[0] in ("Exit", "退出"))
     states = [state for _, label, state in entries[1:3]]
-    check("exactly one of the languages is checked", lambda: sorted(states) == [0, 1])
+    check("the language in use, and only it, is checked", lambda: states.count(1) == 1)
     menu = dbus.Interface(bus.get_object(name, menu_path[-1]), "com.canonical.dbusmenu")
     menu.Event(entries[0][0], "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
     status = []

@@ -3,6 +3,7 @@
 // and reset, with scripted message boxes and file dialogs.
 
 #include "panel_fixture.h"
+#include "quellix/platform/debug.h"
 #include "quellix/platform/paths.h"
 
 namespace quellix::profiles::pages::test {
@@ -115,6 +116,25 @@ TEST_F(PanelTest, SelectShowsTheNameAppliesAndTellsTheOtherPages) {
         panel(c.family).SelectQuietly(1);
         EXPECT_TRUE(takeCalls().empty());
     }
+}
+
+TEST_F(PanelTest, FailureOfAWatchersSelectionIsLoggedNotShown) {
+    writeCatalogue(Family::MouseKeys, {"a", "b"});
+    panel(Family::MouseKeys).Fill();
+    host_.keyPageResult = Result::failure(Status::NotConnected, "no mouse is connected");
+    // A watcher selects the remembered profile while the mouse is away.
+    const auto mark = platform::debugSequence();
+    EXPECT_TRUE(panel(Family::MouseKeys).SelectQuietlyInBackground(1));
+    EXPECT_TRUE(boxes().empty());
+    bool logged = false;
+    for (const auto& line : platform::debugLinesSince(mark)) {
+        logged = logged || (line.find("message_device_failed") != std::string::npos &&
+                            line.find("no mouse is connected") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+    // The user's own selection says so.
+    EXPECT_TRUE(panel(Family::MouseKeys).SelectQuietly(0));
+    EXPECT_EQ(boxes(), std::vector<std::string>{"message_device_failed"});
 }
 
 TEST_F(PanelTest, SelectHidesAnOpenKeyFunctionPanel) {

@@ -96,6 +96,13 @@ bool FamilyPanel::SelectQuietly(int position) {
     return list->GetCurSel() != before;
 }
 
+bool FamilyPanel::SelectQuietlyInBackground(int position) {
+    inBackground_ = true;
+    const bool changed = SelectQuietly(position);
+    inBackground_ = false;
+    return changed;
+}
+
 Catalogue FamilyPanel::catalogue() const {
     return Catalogue(family_, host_.DataDirectory(family_));
 }
@@ -109,6 +116,13 @@ void FamilyPanel::ShowMessage(const char* key) {
 }
 
 void FamilyPanel::ShowFailure(const char* key, const Result& result) {
+    if (inBackground_) {
+        if (!result) {
+            platform::debugOutput(std::string(familyInfo(family_).name) + " (watcher): " + key +
+                                  ": " + result.describe());
+        }
+        return;
+    }
     ui::ShowFailure(host_.Window(), key, result, !postMessages_);
 }
 

@@ -61,6 +61,10 @@ public:
     // position below 0 clears the selection (no Select).  True when the
     // selection changed.
     bool SelectQuietly(int position);
+    // The same for a profile watcher: nobody asked for this selection, so a
+    // failure on the way (a key page for a device that is not connected) is
+    // logged, not put in front of the user.
+    bool SelectQuietlyInBackground(int position);
     // The family's catalogue (its file and sections).
     Catalogue catalogue() const;
 
@@ -131,6 +135,7 @@ private:
     Family family_;
     ProfileHost& host_;
     bool postMessages_ = false;
+    bool inBackground_ = false;
 };
 
 } // namespace quellix::profiles::pages
