@@ -2,7 +2,10 @@
 # Shows a profile linked to a program switching with the program in front:
 #
 #   1. Under Xvfb with openbox (which keeps _NET_ACTIVE_WINDOW), two small X
-#      programs run from two executables, alpha and beta.
+#      programs run from two executables, alpha and beta: copies of
+#      xmessage.  Alpha's window has no _NET_WM_PID, as xmessage leaves it
+#      (its process is found through the X server's X-Resource extension);
+#      beta's window is given one, as most toolkits set it.
 #   2. The mouse-pad lighting catalogue links profile2 to alpha; the user's
 #      own selection is profile3.  The program starts with a simulated pad.
 #   3. Activating alpha applies profile2 within one watcher pass; the
@@ -45,9 +48,10 @@ mark_log() { mark=$(wc -l <"$log"); }
 selection_key() {
     tr -d '\r\0' <"$pad_dir/mpProfile.ini" | sed -n '/^\[PROFILEDENGSELECT\]/,/^\[/s/^select=//p'
 }
-# Starts a copy of xmessage under a new name, gives its window the
-# _NET_WM_PID it does not set itself, and prints the window id.
-start_program() { # NAME
+# Starts a copy of xmessage under a new name and prints its pid and window
+# id; with "with-pid" the window is given the _NET_WM_PID xmessage does not
+# set itself.
+start_program() { # NAME [with-pid]
     cp "$(command -v xmessage)" "$work/$1"
     DISPLAY=":$display" "$work/$1" -title "$1" "$1" >/dev/null 2>&1 &
     local pid=$! window=
@@ -57,7 +61,9 @@ start_program() { # NAME
         sleep 0.1
     done
     [[ -n $window ]] || return 1
-    DISPLAY=":$display" xprop -id "$window" -f _NET_WM_PID 32c -set _NET_WM_PID "$pid"
+    if [[ ${2:-} == with-pid ]]; then
+        DISPLAY=":$display" xprop -id "$window" -f _NET_WM_PID 32c -set _NET_WM_PID "$pid"
+    fi
     echo "$pid $window"
 }
 # Brings a window to the front and waits up to 5 s until the window
@@ -85,9 +91,12 @@ start_openbox
 
 echo "1. two programs, alpha and beta"
 read -r alpha_pid alpha_window < <(start_program alpha) || true
-read -r beta_pid beta_window < <(start_program beta) || true
+read -r beta_pid beta_window < <(start_program beta with-pid) || true
 check "alpha's window is $alpha_window" test -n "$alpha_window"
-check "beta's window is $beta_window" test -n "$beta_window"
+check "alpha's window has no _NET_WM_PID" \
+    bash -c "! xprop -display ':$display' -id '$alpha_window' _NET_WM_PID | grep -q ' = '"
+check "beta's window is $beta_window, with _NET_WM_PID" \
+    bash -c "xprop -display ':$display' -id '$beta_window' _NET_WM_PID | grep -q ' = '"
 
 echo "2. profile2 of the mouse-pad lighting is linked to $work/alpha; the user chose profile3"
 pad_dir="$work/documents/Quellix T417 Gaming Mouse pad/mp"

@@ -5,11 +5,86 @@
 # any is present and on simulated ones otherwise.  Without a display (a
 # server, CI): says so, shows what quellixctl reads from simulated devices,
 # runs the program under Xvfb for a few seconds and saves a screenshot.
+#
+# Who does what: the program is the desktop user's (its settings and
+# profiles live in that user's documents folder, its window on that user's
+# display); only the package installs need root.
+#   - As a normal user: missing packages are installed with sudo (asked
+#     for once), the build and the program run as the user.
+#   - As root through sudo (SUDO_USER set): packages as root; the build
+#     and the program as SUDO_USER.
+#   - As root without SUDO_USER (a root login, CI): everything as root,
+#     after saying that the program belongs to the desktop user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh >/dev/null
-bin=${QUELLIX_BUILD_DIR:-build}/bin
+tree=$PWD
+
+desktop_user=
+if [[ $(id -u) -eq 0 ]]; then
+    if [[ -n ${SUDO_USER:-} && $SUDO_USER != root ]]; then
+        desktop_user=$SUDO_USER
+        echo "run: the program runs as the desktop user $desktop_user (packages are installed as root)"
+    else
+        echo "run: running as root; the program is meant for the desktop user (its settings go to" \
+            "root's documents folder): run this script as that user, or with sudo from that" \
+            "user's session"
+    fi
+    scripts/setup.sh
+else
+    mapfile -t missing < <(scripts/setup.sh --missing)
+    if ((${#missing[@]})); then
+        if ! command -v sudo >/dev/null; then
+            echo "run: missing packages: ${missing[*]}; install them as root" \
+                "(su -c 'bash $tree/scripts/setup.sh') and run this again" >&2
+            exit 1
+        fi
+        echo "run: installing the missing packages with sudo: ${missing[*]}"
+        sudo bash scripts/setup.sh
+    fi
+fi
+
+# Runs a command as the desktop user: the user running the script, or
+# SUDO_USER for a root run through sudo, with that user's session (home,
+# display, runtime directory, session bus).
+as_user() {
+    if [[ -z $desktop_user ]]; then
+        "$@"
+        return
+    fi
+    local uid home
+    uid=$(id -u "$desktop_user")
+    home=$(getent passwd "$desktop_user" | cut -d: -f6)
+    local session=(HOME="$home" USER="$desktop_user" LOGNAME="$desktop_user")
+    [[ -n ${DISPLAY:-} ]] && session+=(DISPLAY="$DISPLAY")
+    [[ -n ${XAUTHORITY:-} ]] && session+=(XAUTHORITY="$XAUTHORITY")
+    [[ -n ${WAYLAND_DISPLAY:-} ]] && session+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
+    if [[ -d /run/user/$uid ]]; then
+        session+=(XDG_RUNTIME_DIR="/run/user/$uid")
+        [[ -S /run/user/$uid/bus ]] &&
+            session+=(DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus")
+    fi
+    [[ -n ${QUELLIX_BUILD_DIR:-} ]] && session+=(QUELLIX_BUILD_DIR="$QUELLIX_BUILD_DIR")
+    sudo -u "$desktop_user" env "${session[@]}" "$@"
+}
+
+build_dir=${QUELLIX_BUILD_DIR:-build}
+# The build belongs to whoever owns the tree, so that later runs as that
+# user can build again.
+builder=
+if [[ -n $desktop_user && $(stat -c %U "$tree") == "$desktop_user" ]]; then
+    builder=$desktop_user
+fi
+if [[ -e $build_dir && ! -w $build_dir && $(id -u) -ne 0 ]]; then
+    echo "run: $build_dir belongs to $(stat -c %U "$build_dir") (an earlier run as root?);" \
+        "remove it (sudo rm -rf $tree/$build_dir) or set QUELLIX_BUILD_DIR" >&2
+    exit 1
+fi
+if [[ -n $builder ]]; then
+    as_user scripts/build.sh >/dev/null
+else
+    scripts/build.sh >/dev/null
+fi
+bin=$(realpath "$build_dir/bin")
 
 # The products the build's udev rule names (written from the device table):
 # HID_ID=0003:0000VVVV:0000PPPP in a hidraw node's uevent.
@@ -29,6 +104,10 @@ simulate=()
 real_devices_present || simulate=(--simulate)
 
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x $bin/quellix ]]; then
+    if [[ -n $desktop_user ]]; then
+        as_user "$bin/quellix" "${simulate[@]}"
+        exit
+    fi
     exec "$bin/quellix" "${simulate[@]}"
 fi
 
@@ -53,5 +132,9 @@ done
 if [[ -x $bin/quellix && -x scripts/screenshot.sh ]]; then
     out=${QUELLIX_SCREENSHOT_DIR:-$PWD/out/screenshots}
     echo "run: starting the program under Xvfb with simulated devices; screenshots go to $out"
-    scripts/screenshot.sh "$out"
+    if [[ -n $builder ]]; then
+        as_user scripts/screenshot.sh "$out"
+    else
+        scripts/screenshot.sh "$out"
+    fi
 fi

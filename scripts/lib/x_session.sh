@@ -5,11 +5,13 @@
 # the caller's cleanup kills $xvfb_pid and $wm_pid.
 
 # start_xvfb SCREEN (e.g. 1000x700x24): starts Xvfb on the first free
-# display from :120 and waits until it answers; sets display and xvfb_pid.
+# display from :120 (from :$QUELLIX_XVFB_FIRST when set, so that people who
+# share a machine can keep apart) and waits until it answers; sets display
+# and xvfb_pid.
 start_xvfb() {
     display=
-    local n
-    for n in $(seq 120 199); do
+    local n first=${QUELLIX_XVFB_FIRST:-120}
+    for n in $(seq "$first" $((first + 79))); do
         [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
         Xvfb ":$n" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!

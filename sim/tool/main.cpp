@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -115,6 +117,41 @@ int serveThroughUhid(const Options& options, const std::vector<Model>& models,
     return 0;
 }
 
+// An existing --dir must be private to the user before the simulator
+// serves devices in it (others could talk to them otherwise).  A folder of
+// the user's own that is empty, as a plain `mkdir` leaves it, is made
+// private here; anything else is left alone and the message says how to
+// make it usable.  Empty when the folder is fine (or does not exist yet:
+// the simulator makes it private).
+std::string serveDirectoryProblem(const std::string& dir) {
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0) {
+        return errno == ENOENT ? std::string() : dir + ": " + std::strerror(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return dir + " is not a directory; pass a directory (serve makes a new one)";
+    }
+    const unsigned mode = info.st_mode & 07777;
+    if (info.st_uid != ::geteuid()) {
+        return dir + " belongs to another user; pass a directory of your own (serve makes a "
+                     "new one)";
+    }
+    if ((mode & 077) == 0) {
+        return {};
+    }
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", mode);
+    std::error_code error;
+    if (std::filesystem::is_empty(dir, error) && !error && ::chmod(dir.c_str(), 0700) == 0) {
+        std::cerr << "quellix-sim: " << dir << " was open to other users (mode " << octal
+                  << "); made it private (0700)\n";
+        return {};
+    }
+    return dir + " is open to other users (mode " + octal +
+           ") and the simulator's devices would be theirs too: run 'chmod 700 " + dir +
+           "', or pass a directory that does not exist yet (serve makes it private)";
+}
+
 int serve(const Arguments& args) {
     std::string error;
     if (!onlyOptions(args, {"devices", "keyboard-pid", "dir", "latency-us", "uhid"}, error) ||
@@ -126,6 +163,12 @@ int serve(const Arguments& args) {
         options.dir = it->second;
     } else if (const char* env = std::getenv("QUELLIX_SIM_DIR"); env && *env) {
         options.dir = env;
+    }
+    if (!options.dir.empty()) {
+        if (const std::string problem = serveDirectoryProblem(options.dir.native());
+            !problem.empty()) {
+            return fail(problem, kExitError);
+        }
     }
     if (auto it = args.options.find("latency-us"); it != args.options.end()) {
         const auto latency = parseNumber(it->second, 10'000'000);

@@ -402,6 +402,15 @@ def make_controls():
         f'<rect x="18.2" y="17" width="3.6" height="12" rx="1.8" fill="{ACCENT_HOT}"/>'
         f'<circle cx="20" cy="12" r="2.2" fill="{ACCENT_HOT}"/>',
     )
+    svg(
+        "common/msg_question.svg",
+        40,
+        40,
+        f'<circle cx="20" cy="20" r="18" fill="{ACCENT}" fill-opacity="0.16" stroke="{ACCENT}" stroke-width="2"/>'
+        f'<path d="M14.5 15.5a5.5 5.5 0 1 1 7.6 5.1c-1.3.6-2.1 1.5-2.1 2.9v1.2" fill="none" '
+        f'stroke="{ACCENT_HOT}" stroke-width="3.2" stroke-linecap="round" stroke-linejoin="round"/>'
+        f'<circle cx="20" cy="29.5" r="2.2" fill="{ACCENT_HOT}"/>',
+    )
     # Progress ring backdrop for the upload indicator.
     svg(
         "common/progress_bk.svg",

@@ -116,6 +116,46 @@ TEST(DeviceLifecycle, LastDeviceGoneHidesTheWindow) {
     }
 }
 
+TEST(DeviceLifecycle, WithoutATrayTheWindowIsMinimisedAndASecondStartBringsItBack) {
+    LiveWindow live;
+    live.backend().SetTrayAvailable(false);
+    live.simulator().plug(Model::Mouse);
+    live.Open();
+    auto& window = live.window();
+    ASSERT_TRUE(live.WaitFor([&] {
+        return window.IsWindowVisible() && !window.IsMinimized() &&
+               live.Connected(DeviceKind::Mouse);
+    }));
+    EXPECT_FALSE(live.backend().IsTrayIconShown());
+
+    // The last device goes: no tray to wait in, so the window is minimised
+    // (still there to be restored or closed), not hidden.
+    live.simulator().unplug(Model::Mouse);
+    ASSERT_TRUE(live.WaitFor([&] { return window.IsMinimized(); }));
+    EXPECT_TRUE(window.IsWindowVisible());
+
+    // A second start brings it up; the box says why the pages are empty.
+    live.backend().AnswerNextModal("MsgWnd", 1);
+    dui::PostMessage(window.GetHWND(), window.ShowWindowMessageId(), 0, 0);
+    live.backend().Pump();
+    EXPECT_TRUE(window.IsWindowVisible());
+    EXPECT_FALSE(window.IsMinimized());
+    EXPECT_EQ(modalCount(live.backend(), "message_text_1"), 1);
+
+    // And it can be closed, which ends the run.
+    EXPECT_TRUE(dui::UserDriver(window, live.backend()).Click("closebtn"));
+    live.backend().Pump();
+    EXPECT_TRUE(live.backend().IsQuitRequested());
+}
+
+TEST(DeviceLifecycle, WithoutATrayAStartWithoutDevicesMinimisesTheWindow) {
+    LiveWindow live;
+    live.backend().SetTrayAvailable(false);
+    live.Open();
+    EXPECT_TRUE(live.window().IsMinimized());
+    EXPECT_TRUE(live.window().IsWindowVisible());
+}
+
 TEST(DeviceLifecycle, ReplugIsFoundAgainAndReadAgain) {
     LiveWindow live;
     live.simulator().plug(Model::Mouse);

@@ -318,9 +318,10 @@ TEST(LightingWorkers, KeyboardInItsOwnEffectReceivesNothing) {
     rig.plug(DeviceKind::Keyboard, 0x763E);
     rig.choose(DeviceKind::Keyboard, {0, 16, 4, 0, 0, 0, 0, 0, 0}, 2);
     rig.startKind(DeviceKind::Keyboard);
-    // Many iterations go by without a frame.
-    const std::uint64_t passes = rig.clock().passes();
-    ASSERT_TRUE(eventually([&] { return rig.clock().passes() > passes + 200; }));
+    // Many frames are computed and kept back: the keyboard draws its own.
+    ASSERT_TRUE(
+        eventually([&] { return rig.workers().frameTally(DeviceKind::Keyboard).kept > 200; }));
+    EXPECT_EQ(rig.workers().frameTally(DeviceKind::Keyboard).sent, 0u);
     EXPECT_EQ(rig.ledFrames(DeviceKind::Keyboard), 0u);
 }
 
@@ -339,31 +340,31 @@ TEST(LightingWorkers, SuspendStopsTheFramesAndResumeBringsThemBack) {
     ASSERT_TRUE(eventually([&] { return allAbove(3); }));
 
     rig.framesEnabled() = 0;
-    // Frames already on their way (a keyboard frame takes several chunks)
-    // still arrive: wait until no count moves over a stretch of iterations.
-    const auto counts = [&] {
-        std::array<std::uint64_t, 3> now{};
-        for (DeviceKind kind : device::kAllDeviceKinds) {
-            now[device::kindIndex(kind)] = rig.ledFrames(kind);
-        }
-        return now;
-    };
-    std::array<std::uint64_t, 3> suspended = counts();
-    std::uint64_t passes = rig.clock().passes();
-    ASSERT_TRUE(eventually([&] {
-        if (rig.clock().passes() <= passes + 50) {
-            return false;
-        }
-        const auto now = counts();
-        const bool settled = now == suspended;
-        suspended = now;
-        passes = rig.clock().passes();
-        return settled;
-    }));
-    passes = rig.clock().passes();
-    ASSERT_TRUE(eventually([&] { return rig.clock().passes() > passes + 300; }));
+    // Each worker holds a frame back: from then on it sends nothing.  A
+    // frame it sent before is still on its way to the device (a keyboard
+    // frame takes several chunks): the device counts it when it arrives.
+    std::array<std::uint64_t, 3> suspended{};
+    std::array<std::uint64_t, 3> held{};
     for (DeviceKind kind : device::kAllDeviceKinds) {
-        EXPECT_EQ(rig.ledFrames(kind), suspended[device::kindIndex(kind)]) << int(kind);
+        const std::size_t i = device::kindIndex(kind);
+        ASSERT_TRUE(eventually([&] { return rig.workers().frameTally(kind).held > 0; }))
+            << int(kind);
+        const auto tally = rig.workers().frameTally(kind);
+        suspended[i] = tally.sent;
+        held[i] = tally.held;
+        ASSERT_TRUE(eventually([&] { return rig.ledFrames(kind) == suspended[i]; }))
+            << int(kind) << ": " << rig.ledFrames(kind) << " of " << suspended[i];
+    }
+    // Three more frames of each kind held back, none of them sent.
+    for (DeviceKind kind : device::kAllDeviceKinds) {
+        const std::size_t i = device::kindIndex(kind);
+        ASSERT_TRUE(eventually([&] { return rig.workers().frameTally(kind).held > held[i] + 3; }))
+            << int(kind);
+    }
+    for (DeviceKind kind : device::kAllDeviceKinds) {
+        const std::size_t i = device::kindIndex(kind);
+        EXPECT_EQ(rig.workers().frameTally(kind).sent, suspended[i]) << int(kind);
+        EXPECT_EQ(rig.ledFrames(kind), suspended[i]) << int(kind);
     }
 
     rig.framesEnabled() = 1;

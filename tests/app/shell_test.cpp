@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "quellix/app/application.h"
 #include "quellix/app/main_wnd.h"
@@ -15,6 +16,7 @@
 #include "quellix/hid/device.h"
 #include "quellix/platform/debug.h"
 #include "quellix/platform/ini.h"
+#include "quellix/platform/paths.h"
 #include "quellix/ui/key_labels.h"
 #include "quellix/ui/skin_menu_page.h"
 #include "temp_dir.h"
@@ -47,7 +49,7 @@ protected:
         Close();
         window = std::make_unique<CMainWnd>();
         window->SetDeviceSource(noDevicesSource());
-        auto page = std::make_unique<ui::SkinMenuPage>(*window, Settings());
+        auto page = std::make_unique<ui::SkinMenuPage>(*window, Settings(), &window->TrayIcon());
         this->page = page.get();
         window->SetPage(ui::Feature::SkinAndMenu, std::move(page));
         ASSERT_NE(window->Create(dui::kNullWindow, kMainWindowTitle, kMainWindowStyle, 0, 0, 0,
@@ -264,6 +266,59 @@ TEST_F(ShellTest, MenusAndTheirItems) {
     EXPECT_TRUE(backend.IsQuitRequested());
 }
 
+TEST_F(ShellTest, MenusMarkTheLanguageInUseAndTheDesktopGetsTheTrayMenu) {
+    Open();
+    const auto checked = [](const char* item) {
+        for (dui::CMenuWnd* menu : dui::CMenuWnd::OpenMenus()) {
+            if (dui::CMenuElementUI* element = menu->FindItem(item)) {
+                return element->IsChecked();
+            }
+        }
+        return false;
+    };
+    for (const auto& [choice, english, exitText] :
+         {std::tuple{ui::kEnglish, true, "Exit"}, std::tuple{ui::kChinese, false, "退出"}}) {
+        page->ChooseLanguage(choice);
+        ASSERT_TRUE(UserDriver(*window, backend).Click("menubtn"));
+        EXPECT_EQ(checked("lan_en"), english);
+        EXPECT_EQ(checked("lan_cn"), !english);
+        dui::CMenuWnd::DestroyMenu();
+        ASSERT_TRUE(backend.ClickTray(dui::WM_RBUTTONUP));
+        EXPECT_EQ(checked("lan_en"), english);
+        dui::CMenuWnd::DestroyMenu();
+
+        // A desktop that draws the tray's menu gets the same items, exit first.
+        const auto& items = backend.TrayMenuItems();
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_EQ(items[0].szName, "exit");
+        EXPECT_EQ(items[0].szText, exitText);
+        EXPECT_EQ(items[1].szName, "lan_en");
+        EXPECT_EQ(items[1].bChecked, english);
+        EXPECT_EQ(items[2].bChecked, !english);
+        EXPECT_EQ(items[3].szName, "About_setting");
+    }
+    // Its exit item closes the program.
+    const dui::HWND handle = window->GetHWND();
+    ASSERT_TRUE(backend.ChooseTrayMenuItem(0));
+    backend.Pump();
+    EXPECT_FALSE(dui::IsWindow(handle));
+    EXPECT_TRUE(backend.IsQuitRequested());
+}
+
+TEST_F(ShellTest, TrayMenuOpensOnScreenAtTheBottomRightCorner) {
+    Open();
+    backend.SetWorkArea({0, 0, 1000, 670});
+    // The pointer on a tray icon in a panel below the work area.
+    backend.SetCursorPos({992, 690});
+    ASSERT_TRUE(backend.ClickTray(dui::WM_RBUTTONUP));
+    const dui::RECT menu = dui::CMenuWnd::OpenMenus().at(0)->GetWindowRect();
+    EXPECT_LE(menu.right, 1000);
+    EXPECT_LE(menu.bottom, 670);
+    EXPECT_GE(menu.left, 0);
+    EXPECT_GE(menu.top, 0);
+    EXPECT_GT(menu.height(), 4 * 30); // all four items
+}
+
 TEST_F(ShellTest, SkinChooserPicturesColoursAndRestart) {
     Open();
     const dui::RECT button = window->FindControl("skinbtn")->GetPos();
@@ -317,8 +372,16 @@ TEST_F(ShellTest, OwnPictureIsShownUntilTheEndAndBadFilesAreRefused) {
     ASSERT_FALSE(backend.FileDialogRequests().empty());
     const auto& request = backend.FileDialogRequests().back();
     EXPECT_FALSE(request.save);
-    EXPECT_EQ(request.defaultExtension, "png");
-    EXPECT_EQ(request.initialName, "*.png");
+    EXPECT_EQ(request.defaultExtension, "");
+    EXPECT_EQ(request.initialName, "");
+    // It starts where the user keeps pictures, offers the pictures Qt reads
+    // and then every file.
+    EXPECT_EQ(request.initialDirectory, platform::findPicturesDir().string());
+    ASSERT_EQ(request.filters.size(), 2u);
+    EXPECT_EQ(request.filters[0].patterns,
+              (std::vector<std::string>{"*.png", "*.jpg", "*.jpeg", "*.bmp"}));
+    EXPECT_EQ(request.filters[1].patterns, (std::vector<std::string>{"*"}));
+    EXPECT_EQ(request.owner, window->GetHWND());
 
     // A file that is not a picture, and one that cannot be read: refused
     // with a message, the background stays.

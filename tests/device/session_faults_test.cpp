@@ -143,6 +143,26 @@ TEST(SessionOpenFailure, PresentButUnopenableDeviceSaysWhy) {
     EXPECT_THAT(error, HasSubstr("pid_5f02"));
     EXPECT_THAT(error, HasSubstr(std::strerror(ECONNREFUSED)));
     EXPECT_EQ(session.hid.openErrno, ECONNREFUSED);
+
+    // The mouse's detection walks the same vendor's interfaces: the pad's
+    // refusal is the pad's to report, not the mouse's.
+    DeviceSession mouse;
+    mouse.hid.source = hid::DeviceSource::simulator(sim.dir());
+    mouse.setIdentity(identityOf(DeviceKind::Mouse));
+    ASSERT_EQ(enumeratePaths(mouse.hid), 1);
+    int padPaths = 0;
+    for (std::uint32_t i = 0; i < mouse.hid.pathCount && !mouse.hid.paths[i].empty(); ++i) {
+        const std::string path = mouse.hid.paths[i];
+        std::string mouseError;
+        std::string padError;
+        EXPECT_FALSE(openIfMatching(mouse, DeviceKind::Mouse, path, &mouseError));
+        EXPECT_EQ(mouseError, "") << path;
+        EXPECT_FALSE(openIfMatching(session, DeviceKind::MousePad, path, &padError));
+        EXPECT_THAT(padError, HasSubstr(std::strerror(ECONNREFUSED))) << path;
+        ++padPaths;
+    }
+    freePaths(mouse.hid);
+    EXPECT_GT(padPaths, 0);
     for (int fd : refusing) {
         ::close(fd);
     }

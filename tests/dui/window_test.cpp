@@ -179,6 +179,103 @@ TEST_F(DuiTest, ChosenMenuItemReachesTheOwnerAsMessage1145) {
     EXPECT_FALSE(UserDriver::ChooseMenuItem("lan_cn", backend));
 }
 
+TEST(MenuPlacement, MenuLiesInsideTheAvailableAreaAtEveryCorner) {
+    // A 1000 x 700 screen whose bottom 30 pixels or top 24 are a panel
+    // (outside the available area); the menu is 150 x 100.
+    const RECT bottomPanel{0, 0, 1000, 670};
+    const RECT topPanel{0, 24, 1000, 700};
+    const SIZE menu{150, 100};
+    constexpr DWORD kLeftTop = eMenuAlignment_Left | eMenuAlignment_Top;
+    struct Case {
+        const char* where;
+        POINT at;
+        RECT area;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"top left: opens right and down as asked", {10, 40}, bottomPanel, {10, 40, 160, 140}},
+        {"top right: opens leftwards", {995, 40}, bottomPanel, {845, 40, 995, 140}},
+        {"bottom left, pointer on the panel: opens upwards above it",
+         {10, 690},
+         bottomPanel,
+         {10, 570, 160, 670}},
+        {"bottom right, pointer on the panel: up and left",
+         {995, 690},
+         bottomPanel,
+         {845, 570, 995, 670}},
+        {"tray at the top right, pointer above the area: below the panel",
+         {995, 5 - 25},
+         topPanel,
+         {845, 24, 995, 124}},
+        {"tray at the top left", {3, 5 - 25}, topPanel, {3, 24, 153, 124}},
+        {"inside near the bottom: upwards", {500, 650}, bottomPanel, {500, 550, 650, 650}},
+        {"larger than the area: its start edge inside",
+         {500, 300},
+         RECT{0, 0, 1000, 80},
+         {500, 0, 650, 100}},
+    };
+    for (const Case& c : cases) {
+        const RECT placed = PlaceMenu(c.at, menu, c.area, kLeftTop);
+        EXPECT_EQ(placed, c.expected) << c.where;
+        if (c.area.bottom - c.area.top >= menu.cy) {
+            EXPECT_GE(placed.left, c.area.left) << c.where;
+            EXPECT_LE(placed.right, c.area.right) << c.where;
+            EXPECT_GE(placed.top, c.area.top) << c.where;
+            EXPECT_LE(placed.bottom, c.area.bottom) << c.where;
+        }
+    }
+    // Asked to end at the point (right/bottom alignment), it does where it fits.
+    EXPECT_EQ(
+        PlaceMenu({500, 400}, menu, bottomPanel, eMenuAlignment_Right | eMenuAlignment_Bottom),
+        (RECT{350, 300, 500, 400}));
+    EXPECT_EQ(PlaceMenu({100, 50}, menu, bottomPanel, eMenuAlignment_Right | eMenuAlignment_Bottom),
+              (RECT{100, 50, 250, 150}));
+}
+
+TEST_F(DuiTest, MenuWindowOpensInsideTheWorkAreaOfItsScreen) {
+    toolkit.resources().LoadLanguage("lan_en.xml");
+    TestWindow& window = Open("XML_MAIN");
+    backend.SetWorkArea({0, 0, 1000, 670});
+    // The pointer on a tray at the bottom right, 25 pixels lifted as the
+    // tray menu asks.
+    CMenuWnd* menu =
+        CMenuWnd::CreateMenu(nullptr, "menu.xml", {990, 690 - 25}, &window.GetPaintManager());
+    ASSERT_NE(menu, nullptr);
+    const RECT rect = menu->GetWindowRect();
+    EXPECT_EQ(rect.right, 990);
+    EXPECT_EQ(rect.bottom, 665);
+    EXPECT_EQ(rect.width(), 150);
+    menu->DestroyWindow();
+}
+
+TEST_F(DuiTest, MenuItemsCarryTheirCheckMark) {
+    toolkit.resources().LoadLanguage("lan_en.xml");
+    TestWindow& window = Open("XML_MAIN");
+    MenuCmd received;
+    window.onMessage = [&](UINT msg, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
+        if (msg == WM_MENUCLICK) {
+            received = *MenuCmdFromMessage(w, l);
+            handled = true;
+        }
+        return 0;
+    };
+    CMenuWnd* menu =
+        CMenuWnd::CreateMenu(nullptr, "menu.xml", {100, 100}, &window.GetPaintManager());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->FindItem("lan_cn"), nullptr);
+    EXPECT_EQ(menu->FindItem("nothing"), nullptr);
+    menu->FindItem("lan_cn")->SetChecked(true);
+    ASSERT_TRUE(UserDriver::ChooseMenuItem("lan_cn", backend));
+    EXPECT_TRUE(received.bChecked);
+
+    const std::vector<MenuCmd> items = ReadMenuItems("menu.xml");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].szName, "lan_en");
+    EXPECT_EQ(items[0].szText, "English");
+    EXPECT_FALSE(items[1].bChecked);
+    EXPECT_TRUE(ReadMenuItems("missing.xml").empty());
+}
+
 TEST_F(DuiTest, DestroyingAWindowDestroysTheWindowsItOwnsFirst) {
     TestWindow& window = Open("XML_MAIN");
     CMenuWnd* menu = CMenuWnd::CreateMenu(nullptr, "menu.xml", {0, 0}, &window.GetPaintManager());
@@ -212,6 +309,28 @@ TEST_F(DuiTest, TrayClicksReachTheOwnerAsMessage1025) {
     tray.DeleteTrayIcon();
     EXPECT_FALSE(backend.IsTrayIconShown());
     EXPECT_FALSE(backend.ClickTray(WM_LBUTTONUP));
+}
+
+TEST_F(DuiTest, ItemOfTheMenuTheDesktopDrawsReachesTheOwner) {
+    TestWindow& window = Open("XML_MAIN");
+    std::vector<MenuCmd> received;
+    window.onMessage = [&](UINT msg, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
+        if (msg == WM_MENUCLICK) {
+            received.push_back(*MenuCmdFromMessage(w, l));
+            handled = true;
+        }
+        return 0;
+    };
+    CTrayIcon tray;
+    tray.CreateTrayIcon(window.GetHWND(), 107, "tip");
+    tray.SetMenuItems({{"exit", {}, "Exit", false}, {"lan_en", {}, "English", true}});
+    ASSERT_EQ(backend.TrayMenuItems().size(), 2u);
+    EXPECT_EQ(backend.TrayMenuItems()[1].szText, "English");
+    ASSERT_TRUE(backend.ChooseTrayMenuItem(1));
+    EXPECT_FALSE(backend.ChooseTrayMenuItem(2));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].szName, "lan_en");
+    EXPECT_TRUE(received[0].bChecked);
 }
 
 TEST_F(DuiTest, ALayoutChangeRepaintsTheWindow) {

@@ -37,6 +37,23 @@ TEST(DebugOutput, RingKeepsTheNewestLinesAndCutsLongOnes) {
     EXPECT_TRUE(debugLines().empty());
 }
 
+TEST(DebugOutput, LevelsFromTheEnvironmentAndDetailLinesKeptApart) {
+    const std::pair<const char*, int> levels[] = {
+        {nullptr, 0}, {"", 0},    {"0", 0},  {"1", 1},  {"2", 2},
+        {"3", 2},     {"yes", 0}, {"-1", 0}, {"1x", 0},
+    };
+    for (const auto& [value, level] : levels)
+        EXPECT_EQ(debugLevelFromEnvironment(value), level) << (value ? value : "(unset)");
+
+    const auto mark = debugSequence();
+    debugOutput("click");
+    debugDetail("msenter");
+    debugOutput("itemselect");
+    EXPECT_EQ(debugLinesSince(mark), (std::vector<std::string>{"click", "msenter", "itemselect"}));
+    EXPECT_EQ(debugLinesSince(mark, kDebugOrdinaryLevel),
+              (std::vector<std::string>{"click", "itemselect"}));
+}
+
 TEST(DebugOutputThreads, ConcurrentWritersLoseNoLine) {
     auto mark = debugSequence();
     std::vector<std::thread> writers;

@@ -120,6 +120,46 @@ TEST(CatalogueFile, WritesReadBackAndMissingFileReadsEmpty) {
     EXPECT_TRUE(catalogue.profilePath("../a").empty());
 }
 
+TEST(CatalogueFile, DataFolderDeletedWhileRunningComesBackWithTheProfileNames) {
+    // The saves of each catalogue's families, as the data folder is
+    // deleted under the running program.
+    struct Case {
+        Family family;
+        const char* savedAs;
+    };
+    const Case cases[] = {
+        {Family::PadLighting, "second.led"},
+        {Family::MouseDevice, "second.config"},
+        {Family::KeyboardKeys, "second.pro"},
+    };
+    for (const Case& c : cases) {
+        platform::test::TempDir root;
+        const std::filesystem::path dir = root / "mp";
+        std::filesystem::create_directory(dir);
+        const Catalogue catalogue(c.family, dir);
+        ASSERT_TRUE(catalogue.setCount(2));
+        ASSERT_TRUE(catalogue.setName(0, "first"));
+        ASSERT_TRUE(catalogue.setName(1, "second"));
+        ASSERT_TRUE(catalogue.setLink(1, {"1", "/usr/bin/xterm"}));
+        ASSERT_TRUE(catalogue.setSelection(1));
+
+        std::filesystem::remove_all(dir);
+        // The save of an edit goes to the selected profile, by its name.
+        EXPECT_EQ(savePath(c.family, dir), dir / c.savedAs);
+        const CatalogueView view = catalogue.read();
+        EXPECT_EQ(view.names, (std::vector<std::string>{"first", "second"}));
+        EXPECT_EQ(view.selection, 1);
+        EXPECT_EQ(view.links[1], (LinkEntry{"1", "/usr/bin/xterm"}));
+
+        // A write (the user selects another profile) finds the names there too.
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(catalogue.setSelection(0));
+        EXPECT_EQ(catalogue.read().names, (std::vector<std::string>{"first", "second"}));
+        EXPECT_EQ(savePath(c.family, dir),
+                  dir / (std::string("first") + std::string(familyInfo(c.family).extension)));
+    }
+}
+
 TEST(ProfileNames, RefusedNames) {
     const std::string atLimit(NAME_MAX - 4, 'a'); // + ".led" is exactly NAME_MAX
     struct Case {

@@ -73,8 +73,10 @@ public:
     }
     Result WriteKeyPage(Family) override {
         add("key page");
-        return Result::success();
+        return keyPageResult;
     }
+    // What the device's key page write gives.
+    Result keyPageResult = Result::success();
     void ApplyWheelSpeed() override { add("wheel"); }
     void RefreshPage(ui::Feature feature, device::DeviceKind page) override {
         add("refresh " + std::string(ui::featureName(feature)) + " " +

@@ -3,6 +3,8 @@
 // and reset, with scripted message boxes and file dialogs.
 
 #include "panel_fixture.h"
+#include "quellix/platform/debug.h"
+#include "quellix/platform/paths.h"
 
 namespace quellix::profiles::pages::test {
 namespace {
@@ -116,6 +118,25 @@ TEST_F(PanelTest, SelectShowsTheNameAppliesAndTellsTheOtherPages) {
     }
 }
 
+TEST_F(PanelTest, FailureOfAWatchersSelectionIsLoggedNotShown) {
+    writeCatalogue(Family::MouseKeys, {"a", "b"});
+    panel(Family::MouseKeys).Fill();
+    host_.keyPageResult = Result::failure(Status::NotConnected, "no mouse is connected");
+    // A watcher selects the remembered profile while the mouse is away.
+    const auto mark = platform::debugSequence();
+    EXPECT_TRUE(panel(Family::MouseKeys).SelectQuietlyInBackground(1));
+    EXPECT_TRUE(boxes().empty());
+    bool logged = false;
+    for (const auto& line : platform::debugLinesSince(mark)) {
+        logged = logged || (line.find("message_device_failed") != std::string::npos &&
+                            line.find("no mouse is connected") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+    // The user's own selection says so.
+    EXPECT_TRUE(panel(Family::MouseKeys).SelectQuietly(0));
+    EXPECT_EQ(boxes(), std::vector<std::string>{"message_device_failed"});
+}
+
 TEST_F(PanelTest, SelectHidesAnOpenKeyFunctionPanel) {
     writeCatalogue(Family::KeyboardKeys, {"a"});
     panel(Family::KeyboardKeys).Fill();
@@ -202,7 +223,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          1,
          {"a", "c"},
          {unlinked, c},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"the first one",
          {"a", "b", "c"},
          {none, b, c},
@@ -210,7 +231,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          1,
          {"b", "c"},
          {b, c},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"the last one, links before it stay",
          {"a", "b", "c"},
          {none, b, c},
@@ -218,7 +239,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          1,
          {"a", "b"},
          {unlinked, b},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"not confirmed",
          {"a", "b"},
          {none, b},
@@ -226,7 +247,7 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
          0,
          {"a", "b"},
          {unlinked, b},
-         {"message_text_12"}},
+         {"message_delete_profile"}},
         {"the only one", {"a"}, {b}, 0, 1, {"a"}, {b}, {"message_text_11"}},
     };
     for (const Case& k : cases) {
@@ -244,6 +265,12 @@ TEST_F(PanelTest, DeleteMovesTheLinksWithTheirProfiles) {
             expectedBoxes.push_back(shown(key));
         }
         EXPECT_EQ(boxes(), expectedBoxes) << k.what;
+        if (k.names.size() > 1) {
+            // The question names the profile it deletes.
+            EXPECT_EQ(backend_.ModalHistory().back().messageText,
+                      "message_delete_profile " + k.names[static_cast<std::size_t>(k.selected)])
+                << k.what;
+        }
         EXPECT_EQ(texts(Family::KeyboardLighting), k.after) << k.what;
         const CatalogueView view = Catalogue(Family::KeyboardLighting, data_.path()).read();
         EXPECT_EQ(view.names, k.after) << k.what;
@@ -430,8 +457,13 @@ TEST_F(PanelTest, ImportReplacesTheSelectedProfileAndAppliesIt) {
     }
     const auto& request = backend_.FileDialogRequests().back();
     EXPECT_FALSE(request.save);
-    EXPECT_EQ(request.defaultExtension, "led");
-    EXPECT_EQ(request.initialName, "*.led");
+    // A file to open is taken as chosen: no extension added, no name proposed.
+    EXPECT_EQ(request.defaultExtension, "");
+    EXPECT_EQ(request.initialName, "");
+    // Exchanged profiles are kept with the user's documents.
+    EXPECT_EQ(request.initialDirectory, platform::dataDirectories().documentsDir().string());
+    EXPECT_EQ(request.title, "dlg_import_profile");
+    EXPECT_EQ(request.owner, window_.GetHWND());
     EXPECT_EQ(request.options, 6u);
     ASSERT_EQ(request.filters.size(), 1u);
     EXPECT_EQ(request.filters[0].patterns, (std::vector<dui::CDuiString>{"*.led"}));
@@ -456,7 +488,10 @@ TEST_F(PanelTest, ExportWritesTheSelectedProfileWhereTheUserChose) {
     const auto& request = backend_.FileDialogRequests().back();
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.defaultExtension, "config");
-    EXPECT_EQ(request.initialName, "*.config");
+    // The export proposes the profile's own name, in the documents folder.
+    EXPECT_EQ(request.initialName, "b.config");
+    EXPECT_EQ(request.initialDirectory, platform::dataDirectories().documentsDir().string());
+    EXPECT_EQ(request.title, "dlg_export_profile");
     // The profile's file gone: the user is told, nothing is written.
     std::filesystem::remove(data_ / "b.config");
     backend_.QueueFileDialogAnswer((data_ / "out2.config").string());

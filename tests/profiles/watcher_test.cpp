@@ -252,9 +252,19 @@ TEST_F(WatcherPass, MissingListOrWindowEndsTheWatcher) {
 }
 
 TEST_F(WatcherPass, MissingCatalogueRevertsToTheFirstProfile) {
-    std::filesystem::remove(catalogue.file());
+    // A catalogue this process never saw reads as empty.
+    platform::test::TempDir otherDir;
+    const Catalogue missing{Family::PadLighting, otherDir.path()};
+    FakeList other{missing, 3};
+    watcherPass(other, missing, inFront(kProgramA));
+    EXPECT_EQ(other.selected(), 0);
+}
+
+TEST_F(WatcherPass, CatalogueDeletedWhileRunningKeepsItsLinksAndSelection) {
+    std::filesystem::remove_all(dir.path());
     watcherPass(list, catalogue, inFront(kProgramA));
-    EXPECT_EQ(list.selected(), 0);
+    EXPECT_EQ(list.selected(), 1);
+    EXPECT_EQ(catalogue.selection(), 2);
 }
 
 // ------------------------------------------------------------ the thread

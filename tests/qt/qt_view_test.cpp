@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <thread>
 
@@ -189,6 +190,26 @@ TEST_F(QtViewTest, ClicksAndTypingBecomeModelNotifications) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(palette.left, palette.top));
     EXPECT_TRUE(window.Notified("colorchanged", "palette"));
     EXPECT_EQ(window.FindControl<CColorPaletteUI>("palette")->GetSelectColor(), 0xFFFF0000u);
+}
+
+TEST_F(QtViewTest, DraggedSliderShowsItsValue) {
+    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    const RECT slider = window.FindControl("slider")->GetPos();
+    const QPoint start(slider.left + slider.width() / 2, slider.top + 10);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(slider.right - 2, slider.top + 10), Qt::NoButton,
+         Qt::LeftButton);
+    const int value = window.FindControl<CSliderUI>("slider")->GetValue();
+    EXPECT_GT(value, 50);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString::number(value));
+    send(QEvent::MouseButtonRelease, QPoint(slider.right - 2, slider.top + 10), Qt::LeftButton,
+         Qt::NoButton);
+    EXPECT_TRUE(window.Notified("valuechanged", "slider"));
 }
 
 TEST_F(QtViewTest, PostedWorkTimersAndModalLoopsRunOnTheQtLoop) {

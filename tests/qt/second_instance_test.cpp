@@ -59,12 +59,24 @@ bool waitFor(const std::string& path, const std::string& text) {
     return false;
 }
 
-TEST(SecondInstance, ExitsAtOnceAndTheFirstGetsTheMessage) {
+// With a private runtime directory the claim lives there; without one it
+// is an abstract socket.
+class SecondInstance : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SecondInstance, ExitsAtOnceAndTheFirstGetsTheMessage) {
     // Fresh logs, so that no earlier run's lines are taken for this one's.
     const std::string dir =
         testing::TempDir() + "/quellix-second-instance-" + std::to_string(getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    const std::string runtime = dir + "/runtime";
+    if (GetParam()) {
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
     const std::string name = "quellix-qt-test-" + std::to_string(getpid());
     setenv("QUELLIX_INSTANCE_NAME", name.c_str(), 1);
     setenv("QUELLIX_DEBUG", "1", 1);
@@ -92,8 +104,19 @@ TEST(SecondInstance, ExitsAtOnceAndTheFirstGetsTheMessage) {
     EXPECT_EQ(waitExit(first), 0) << readFile(firstLog);
     EXPECT_NE(readFile(firstLog).find("所有对象处于激发状态"), std::string::npos)
         << readFile(firstLog);
+    if (GetParam()) {
+        // The claim was in the runtime directory, and went with the program.
+        EXPECT_TRUE(std::filesystem::exists(runtime + "/quellix-" + name + ".lock"));
+        EXPECT_FALSE(std::filesystem::exists(runtime + "/quellix-" + name + ".sock"));
+    }
+    unsetenv("XDG_RUNTIME_DIR");
     std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Claims, SecondInstance, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return info.param ? "InRuntimeDirectory" : "AbstractSocket";
+                         });
 
 // Whether the process has a handler for SIGTERM yet (its SigCgt mask).
 bool catchesTerm(pid_t pid) {

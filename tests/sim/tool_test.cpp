@@ -5,9 +5,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +25,8 @@ struct Spawned {
     int output = -1; // read end of the child's stdout
 };
 
-Spawned spawnTool(const std::vector<std::string>& args) {
+// With `withErrors` the child's stderr goes into the same pipe.
+Spawned spawnTool(const std::vector<std::string>& args, bool withErrors = false) {
     std::vector<std::string> all{QUELLIX_SIM_TOOL};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -38,6 +41,9 @@ Spawned spawnTool(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    if (withErrors) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    }
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     Spawned child;
     if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
@@ -65,8 +71,8 @@ int exitCodeOf(pid_t pid) {
 }
 
 // Runs a tool command to its end; returns the exit code and its output.
-std::pair<int, std::string> runTool(const std::vector<std::string>& args) {
-    Spawned child = spawnTool(args);
+std::pair<int, std::string> runTool(const std::vector<std::string>& args, bool withErrors = false) {
+    Spawned child = spawnTool(args, withErrors);
     std::string output;
     char buffer[4096];
     ssize_t n;
@@ -112,6 +118,56 @@ TEST(QuellixSimTool, CommandsWithoutAServerFail) {
     const auto [code, output] = runTool({"list", "--dir", "/nonexistent/quellix-sim"});
     EXPECT_EQ(code, 1);
     EXPECT_EQ(runTool({"serve", "--devices", "mouse,toaster"}).first, 2);
+}
+
+TEST(QuellixSimTool, ServeSaysHowToMakeAnOpenDirectoryPrivate) {
+    const fs::path root =
+        fs::temp_directory_path() / ("quellix-sim-dirs-" + std::to_string(::getpid()));
+    fs::create_directory(root);
+    ::chmod(root.c_str(), 0700);
+
+    // A plain mkdir, empty: the user's own, so it is made private and served.
+    const fs::path fresh = root / "fresh";
+    fs::create_directory(fresh);
+    ::chmod(fresh.c_str(), 0755);
+    Spawned server = spawnTool(
+        {"serve", "--devices", "pad", "--dir", fresh.native(), "--latency-us", "0"}, true);
+    std::string line = readLine(server.output);
+    EXPECT_NE(line.find("made it private (0700)"), std::string::npos) << line;
+    EXPECT_EQ(readLine(server.output), fresh.native());
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_all);
+    ::kill(server.pid, SIGTERM);
+    EXPECT_EQ(exitCodeOf(server.pid), 0);
+    ::close(server.output);
+
+    // Holding files: left as it is, and the message says what to do.
+    const fs::path used = root / "used";
+    fs::create_directory(used);
+    ::chmod(used.c_str(), 0755);
+    { std::ofstream(used / "notes.txt") << "x"; }
+    const auto [usedCode, usedOutput] = runTool({"serve", "--dir", used.native()}, true);
+    EXPECT_EQ(usedCode, 1);
+    EXPECT_NE(usedOutput.find("mode 0755"), std::string::npos) << usedOutput;
+    EXPECT_NE(usedOutput.find("chmod 700 " + used.native()), std::string::npos) << usedOutput;
+    EXPECT_EQ(fs::status(used).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec);
+
+    const auto [fileCode, fileOutput] =
+        runTool({"serve", "--dir", (used / "notes.txt").native()}, true);
+    EXPECT_EQ(fileCode, 1);
+    EXPECT_NE(fileOutput.find("is not a directory"), std::string::npos) << fileOutput;
+
+    if (::geteuid() == 0) {
+        const fs::path foreign = root / "foreign";
+        fs::create_directory(foreign);
+        ::chmod(foreign.c_str(), 0700);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        const auto [code, output] = runTool({"serve", "--dir", foreign.native()}, true);
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(output.find("belongs to another user"), std::string::npos) << output;
+    }
+    fs::remove_all(root);
 }
 
 } // namespace

@@ -73,9 +73,14 @@ TEST(LanguageFiles, FormattedMessagesHoldExactlyOneNumber) {
                 ++percents;
             }
             bool formatted = key == "message_text_16" || key == "message_text_17";
+            // Questions that name what they are about.
+            bool named = key == "message_delete_profile";
             if (formatted) {
                 EXPECT_EQ(percents, 1u) << file << " " << key;
                 EXPECT_NE(text.find("%d"), std::string::npos) << file << " " << key;
+            } else if (named) {
+                EXPECT_EQ(percents, 1u) << file << " " << key;
+                EXPECT_NE(text.find("%s"), std::string::npos) << file << " " << key;
             } else {
                 EXPECT_EQ(percents, 0u) << file << " " << key << " is shown unformatted";
             }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <thread>
 
 #include "quellix/dui/headless.h"
@@ -45,12 +46,54 @@ TEST_F(DialogTest, MessageBoxResultsByButton) {
         const char* button;
         dui::UINT result;
     };
+    // A question: both buttons.
     for (const auto& c : {Case{"confirm_btn", 1}, Case{"cancel_btn", 0}, Case{"closebtn", 0},
                           Case{"other_btn", 99}}) {
         backend.OnNextModal("MsgWnd", clickScript(c.button));
-        EXPECT_EQ(CMsgWnd::MessageBox(dui::kNullWindow, "message_text_1"), c.result) << c.button;
-        EXPECT_EQ(backend.ModalHistory().back().messageText, "Device not connected");
+        EXPECT_EQ(CMsgWnd::MessageBox(dui::kNullWindow, "message_text_12"), c.result) << c.button;
+        EXPECT_EQ(backend.ModalHistory().back().messageText, "Delete the selected profile?");
     }
+}
+
+TEST_F(DialogTest, BoxThatInformsHasOneButtonAndAQuestionBoth) {
+    struct Shown {
+        bool cancel = true;
+        bool confirm = false;
+        std::string icon;
+    };
+    const auto shownBy = [&](const std::function<void()>& open) {
+        Shown shown;
+        backend.OnNextModal("MsgWnd", {[&](WindowImplBase& window, HeadlessBackend& b) {
+                                           UserDriver user(window, b);
+                                           shown.cancel = user.IsShown("cancel_btn");
+                                           shown.confirm = user.IsShown("confirm_btn");
+                                           shown.icon =
+                                               window.FindControl("MessageIcon")->GetBkImage();
+                                           user.Click("confirm_btn");
+                                       },
+                                       99});
+        open();
+        return shown;
+    };
+    const Shown inform = shownBy([] { CMsgWnd::MessageBox(dui::kNullWindow, "message_text_1"); });
+    EXPECT_FALSE(inform.cancel);
+    EXPECT_TRUE(inform.confirm);
+    EXPECT_NE(inform.icon.find("msg_info"), std::string::npos);
+    const Shown literal =
+        shownBy([] { CMsgWnd::MessageBox(dui::kNullWindow, "Saving failed.", false); });
+    EXPECT_FALSE(literal.cancel);
+
+    const Shown question =
+        shownBy([] { CMsgWnd::MessageBox(dui::kNullWindow, "message_text_12"); });
+    EXPECT_TRUE(question.cancel);
+    EXPECT_NE(question.icon.find("msg_question"), std::string::npos);
+    bool confirmed = false;
+    const Shown asked = shownBy(
+        [&] { confirmed = CMsgWnd::Ask(dui::kNullWindow, "Delete the profile \"x\"?", false); });
+    EXPECT_TRUE(asked.cancel);
+    EXPECT_NE(asked.icon.find("msg_question"), std::string::npos);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(backend.ModalHistory().back().messageText, "Delete the profile \"x\"?");
 }
 
 TEST_F(DialogTest, MessageBoxWithoutLayoutCountsAsCancel) {

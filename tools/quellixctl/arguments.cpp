@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace quellix::tools {
@@ -25,6 +27,40 @@ std::optional<std::uint32_t> parseNumber(std::string_view text, std::uint32_t ma
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::uint32_t> parseNumberIn(std::string_view text, std::uint32_t min,
+                                           std::uint32_t max) {
+    const auto value = parseNumber(text, max);
+    if (!value || *value < min) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string badNumberMessage(std::string_view what, std::string_view text, std::uint32_t min,
+                             std::uint32_t max) {
+    if (min > max) {
+        return "bad " + std::string(what) + " '" + std::string(text) + "' (no value fits)";
+    }
+    return "bad " + std::string(what) + " '" + std::string(text) + "' (" + std::to_string(min) +
+           ".." + std::to_string(max) + ")";
+}
+
+std::string simulatorDirectoryProblem(const std::string& dir) {
+    std::error_code error;
+    const auto status = std::filesystem::status(dir, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "the simulator directory " + dir +
+               " does not exist (pass the directory 'quellix-sim serve' printed)";
+    }
+    if (error) {
+        return "the simulator directory " + dir + " cannot be used: " + error.message();
+    }
+    if (status.type() != std::filesystem::file_type::directory) {
+        return dir + " is not a directory (pass the directory 'quellix-sim serve' printed)";
+    }
+    return {};
 }
 
 } // namespace quellix::tools

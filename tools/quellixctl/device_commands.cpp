@@ -31,10 +31,11 @@ std::optional<DeviceKind> kindArgument(const std::string& text, CommandContext& 
 }
 
 std::optional<std::uint32_t> numberArgument(const std::string& text, std::string_view what,
-                                            std::uint32_t max, CommandContext& context) {
-    auto value = parseNumber(text, max);
+                                            std::uint32_t max, CommandContext& context,
+                                            std::uint32_t min = 0) {
+    auto value = parseNumberIn(text, min, max);
     if (!value) {
-        context.err << "quellixctl: bad " << what << " '" << text << "' (0.." << max << ")\n";
+        context.err << "quellixctl: " << badNumberMessage(what, text, min, max) << "\n";
     }
     return value;
 }
@@ -78,12 +79,8 @@ int runRead(CommandArgs args, CommandContext& context) {
     if (!kind || !offset) {
         return kExitUsage;
     }
-    const auto length = numberArgument(args[2], "length", kAddressLimit - *offset, context);
+    const auto length = numberArgument(args[2], "length", kAddressLimit - *offset, context, 1);
     if (!length) {
-        return kExitUsage;
-    }
-    if (*length == 0) {
-        context.err << "quellixctl: length must be at least 1\n";
         return kExitUsage;
     }
     OpenedSession opened(*kind, context);

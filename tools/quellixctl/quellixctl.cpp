@@ -1,5 +1,6 @@
 #include "quellixctl.h"
 
+#include "arguments.h"
 #include "command.h"
 
 #include "quellix/hid/device.h"
@@ -48,7 +49,12 @@ int runQuellixctl(std::span<const std::string> args, std::ostream& out, std::ost
                 err << "quellixctl: --sim needs a directory\n";
                 return kExitUsage;
             }
-            context.source = hid::DeviceSource::simulator(args[++next]);
+            const std::string& dir = args[++next];
+            if (const std::string problem = simulatorDirectoryProblem(dir); !problem.empty()) {
+                err << "quellixctl: --sim: " << problem << '\n';
+                return kExitFailure;
+            }
+            context.source = hid::DeviceSource::simulator(dir);
         } else {
             err << "quellixctl: unknown option '" << option << "'\n";
             return kExitUsage;

@@ -237,7 +237,11 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
     ui::ShellSettings settings = ui::ShellSettings::system();
     settings.saveNotice = window->SaveFailures().forAnyThread();
     window->SetPage(ui::Feature::SkinAndMenu,
-                    std::make_unique<ui::SkinMenuPage>(*window, std::move(settings)));
+                    std::make_unique<ui::SkinMenuPage>(*window, std::move(settings),
+                                                       &window->TrayIcon()));
+    // Without a tray there is nothing to start hidden in: the start-up
+    // sequence minimises the window instead.
+    startHidden = startHidden && dui::IsTrayAvailable();
     const dui::DWORD style = startHidden ? kMainWindowStyle & ~dui::WS_VISIBLE : kMainWindowStyle;
     if (window->Create(dui::kNullWindow, kMainWindowTitle, style, 0, 0, 0, kMainWindowWidth,
                        kMainWindowHeight) == dui::kNullWindow) {

@@ -238,7 +238,7 @@ void DeviceLink::removed(DeviceKind kind) {
                 }
             }
         } else if (kind != DeviceKind::Mouse) {
-            window.ShowWindow(false);
+            window.PutAway();
         }
     });
     if (kind == DeviceKind::Mouse && !firstThere && !secondThere && handle != dui::kNullWindow) {

@@ -53,9 +53,15 @@ public:
             kind == DeviceKind::Keyboard
                 ? workers_.keyboardRule_.goesOut(step.frame, step.oneColour, step.mode, enabled)
                 : lighting::cellFrameGoesOut(step.frame, enabled);
+        Tally& tally = workers_.tallies_[device::kindIndex(kind)];
         if (out) {
-            workers_.streamLogs_[device::kindIndex(kind)].note(
-                workers_.session(kind).streamFrame(step.frame));
+            const Result streamed = workers_.session(kind).streamFrame(step.frame);
+            if (streamed) {
+                tally.sent.fetch_add(1, std::memory_order_release);
+            }
+            workers_.streamLogs_[device::kindIndex(kind)].note(streamed);
+        } else {
+            (enabled ? tally.kept : tally.held).fetch_add(1, std::memory_order_release);
         }
     }
 
@@ -78,6 +84,15 @@ LightingWorkers::LightingWorkers(lighting::LightingState& state,
                                  lighting::OwnedLightingRecords& ownRecords)
     : state_(state), sessions_(sessions), framesEnabled_(framesEnabled),
       records_(ownRecords.records()) {}
+
+LightingWorkers::FrameTally LightingWorkers::frameTally(DeviceKind kind) const {
+    const Tally& tally = tallies_[device::kindIndex(kind)];
+    // Held first: a held frame seen here means every frame sent before it
+    // is counted too.
+    const std::uint64_t held = tally.held.load(std::memory_order_acquire);
+    const std::uint64_t kept = tally.kept.load(std::memory_order_acquire);
+    return {tally.sent.load(std::memory_order_acquire), held, kept};
+}
 
 platform::Clock& LightingWorkers::clock() const {
     return timing_.clock != nullptr ? *timing_.clock : platform::systemClock();

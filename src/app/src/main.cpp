@@ -1,7 +1,9 @@
 // The desktop program: the Qt view around the application.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -112,6 +114,27 @@ void reportPlatformFailure(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
+bool environmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// On a desktop session (XDG_CURRENT_DESKTOP names one), file dialogs are
+// the desktop's own through xdg-desktop-portal when Qt has its portal
+// theme (which keeps the desktop's own theme for everything else); a
+// QT_QPA_PLATFORMTHEME the user chose stands.  Without either, Qt's own
+// dialog is shown, in the program's colours.
+void preferTheDesktopsFileDialogs() {
+    if (environmentSet("QT_QPA_PLATFORMTHEME") || !environmentSet("XDG_CURRENT_DESKTOP")) {
+        return;
+    }
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/platformthemes/libqxdgdesktopportal.so");
+    if (QFileInfo::exists(plugin)) {
+        ::setenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal", 1);
+    }
+}
+
 // Whether the X server DISPLAY names accepts a connection.
 bool x11DisplayReachable() {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -190,6 +213,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    preferTheDesktopsFileDialogs();
     g_previousMessageHandler = qInstallMessageHandler(reportPlatformFailure);
     QApplication application(argc, argv);
     qInstallMessageHandler(g_previousMessageHandler);
@@ -278,9 +302,10 @@ int main(int argc, char** argv) {
     };
     if (!backend.HasSystemTray()) {
         // Without a notification area the window cannot wait in the tray:
-        // starting the program again is the way back to it.
-        std::fputs("quellix: this desktop has no system tray; when the window is hidden, start "
-                   "quellix again to show it\n",
+        // it is minimised instead, and starting the program again brings
+        // it forward.
+        std::fputs("quellix: this desktop has no system tray: the window is minimised instead of "
+                   "hidden, and starting quellix again brings it forward\n",
                    stderr);
     }
     const int runResult = quellix::app::RunMainWindow(toolkit, std::move(claim.instance), source,

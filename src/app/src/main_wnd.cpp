@@ -1,6 +1,7 @@
 #include "quellix/app/main_wnd.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -80,9 +81,10 @@ class PendingPage final : public ui::FeaturePage {
 public:
     explicit PendingPage(ui::Feature feature) : feature_(feature) {}
     void OnNotify(dui::TNotifyUI& msg) override {
-        platform::debugOutput(std::string(ui::featureName(feature_)) + ": not built yet (" +
-                              msg.sType + " " +
-                              (msg.pSender ? msg.pSender->GetName() : std::string()) + ")");
+        const auto trace = dui::IsPointerOrFocusNotification(msg.sType) ? platform::debugDetail
+                                                                        : platform::debugOutput;
+        trace(std::string(ui::featureName(feature_)) + ": not built yet (" + msg.sType + " " +
+              (msg.pSender ? msg.pSender->GetName() : std::string()) + ")");
     }
     bool OnMessage(dui::UINT msg, dui::WPARAM, dui::LPARAM) override {
         platform::debugOutputf("%s: not built yet (message %u)",
@@ -259,8 +261,12 @@ void CMainWnd::BringToFront() {
 void CMainWnd::Notify(dui::TNotifyUI& msg) {
     const std::string name = msg.pSender != nullptr ? msg.pSender->GetName() : std::string();
     if (msg.pSender != nullptr) {
-        platform::debugOutput(msg.sType);
-        platform::debugOutput(name);
+        // The pointer and the focus move all the time: their lines are
+        // details, the rest is what the user did.
+        const auto trace = dui::IsPointerOrFocusNotification(msg.sType) ? platform::debugDetail
+                                                                        : platform::debugOutput;
+        trace(msg.sType);
+        trace(name);
     }
     if (msg.sType == dui::DUI_MSGTYPE_WINDOWINIT) {
         StartUp();
@@ -515,11 +521,29 @@ bool CMainWnd::RouteFeatureMessage(dui::UINT msg, dui::WPARAM wParam, dui::LPARA
     return false;
 }
 
+void CMainWnd::PutAway() {
+    if (dui::IsTrayAvailable()) {
+        ShowWindow(false);
+        return;
+    }
+    // Without a tray a hidden window could never be brought back nor
+    // closed: it is minimised instead.
+    if (!IsMinimized()) {
+        SysCommand(dui::SC_MINIMIZE);
+    }
+}
+
 bool CMainWnd::HideWithoutDevice(bool& boxOpen) {
     if (link_->anyConnected()) {
         return false;
     }
-    ShowWindow(false);
+    if (dui::IsTrayAvailable()) {
+        ShowWindow(false);
+    } else {
+        // Nothing else can bring the window back: it comes up, and the box
+        // says why the pages are empty.
+        BringToFront();
+    }
     if (!boxOpen) {
         boxOpen = true;
         ui::CMsgWnd::MessageBox(GetHWND(), "message_text_1");
@@ -553,7 +577,7 @@ void CMainWnd::OnLastDeviceRemoved() {
         tab->SetFocus();
     }
     ui::CMsgWnd::ShowAutoClose(GetHWND());
-    ShowWindow(false);
+    PutAway();
 }
 
 void CMainWnd::MarkLightingChanged(device::DeviceKind kind) {
@@ -676,7 +700,7 @@ void CMainWnd::StartUp() {
         Session(kind).connected = 0;
     }
     StartUpPages(ui::StartUpStep::MachineNotes);
-    ShowWindow(false);
+    PutAway();
     link_->attach(GetHWND(), showWindowMessage_);
     StartWorkers();
     SetTimer(kTimerRepaint, 100);

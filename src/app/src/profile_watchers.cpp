@@ -41,7 +41,9 @@ public:
         }
         return panel_->ItemCount();
     }
-    bool selectQuietly(int position) override { return panel_->SelectQuietly(position); }
+    bool selectQuietly(int position) override {
+        return panel_->SelectQuietlyInBackground(position);
+    }
 
 private:
     CMainWnd& window_;

@@ -43,7 +43,7 @@ bool openIfMatching(DeviceSession& session, DeviceKind kind, const std::string& 
         return false;
     }
     if (openDevice(record) != 1) {
-        if (openError != nullptr) {
+        if (openError != nullptr && isProductOf(path, kind)) {
             *openError = openFailureText(record);
         }
         return false;
@@ -69,7 +69,7 @@ Result connectSession(DeviceSession& session, DeviceKind kind) {
         const std::string& path = record.paths[record.cursor];
         std::string openError;
         found = openIfMatching(session, kind, path, &openError);
-        if (!found && !openError.empty() && refused.empty() && isProductOf(path, kind)) {
+        if (!found && !openError.empty() && refused.empty()) {
             refused = path + ": " + openError;
             refusedErrno = record.openErrno;
         }

@@ -71,6 +71,26 @@ FileDialogRequest MakeFileDialogRequest(bool save, std::string_view filter,
     return request;
 }
 
+FileDialogRequest MakeFileDialog(bool save, CDuiString title, CDuiString startFolder,
+                                 CDuiString proposedName, FileFilter filter, HWND owner) {
+    FileDialogRequest request;
+    request.save = save;
+    request.owner = owner;
+    request.title = std::move(title);
+    request.initialDirectory = std::move(startFolder);
+    request.initialName = std::move(proposedName);
+    request.options = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    // An opened file is taken as chosen; only a saved name gets the extension.
+    if (save && !filter.patterns.empty()) {
+        const CDuiString& first = filter.patterns.front();
+        if (const auto dot = first.rfind('.');
+            dot != CDuiString::npos && first.find_first_of("*?", dot) == CDuiString::npos)
+            request.defaultExtension = first.substr(dot + 1);
+    }
+    request.filters.push_back(std::move(filter));
+    return request;
+}
+
 CDuiString ApplyDefaultExtension(const CDuiString& path, const CDuiString& extension) {
     if (extension.empty() || std::filesystem::path(path).has_extension())
         return path;

@@ -147,11 +147,21 @@ std::optional<CDuiString> HeadlessBackend::showFileDialog(const FileDialogReques
 }
 
 void HeadlessBackend::trayIconChanged(const CTrayIcon& icon, bool deleted) {
-    trayShown_ = !deleted && icon.IsVisible();
+    trayIcon_ = deleted ? nullptr : &icon;
+    trayMenu_ = deleted ? std::vector<MenuCmd>{} : icon.GetMenuItems();
+    trayShown_ = !deleted && icon.IsVisible() && trayAvailable_;
     trayTip_ = icon.GetTooltipText();
     trayOwner_ = icon.GetOwner();
     trayMessage_ = icon.GetMessage();
     trayId_ = icon.GetIconId();
+}
+
+bool HeadlessBackend::ChooseTrayMenuItem(std::size_t index) {
+    if (trayIcon_ == nullptr || !trayShown_ || index >= trayMenu_.size())
+        return false;
+    trayIcon_->OnMenuItemChosen(index);
+    Pump();
+    return true;
 }
 
 // --- UserDriver ---

@@ -43,6 +43,17 @@ void CTrayIcon::SetShowIcon(bool show) {
     publish();
 }
 
+void CTrayIcon::SetMenuItems(std::vector<MenuCmd> items) {
+    menuItems_ = std::move(items);
+    if (created_)
+        publish();
+}
+
+void CTrayIcon::OnMenuItemChosen(std::size_t index) const {
+    if (created_ && index < menuItems_.size())
+        PostMenuCommand(owner_, menuItems_[index]);
+}
+
 void CTrayIcon::OnUserClick(UINT mouseMessage) const {
     if (created_ && visible_)
         PostMessage(owner_, message_, iconId_, static_cast<LPARAM>(mouseMessage));

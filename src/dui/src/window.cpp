@@ -265,6 +265,11 @@ LRESULT CWindowWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM) {
         case SC_MINIMIZE:
             minimized_ = true;
             backend.showWindow(*this, ShowCommand::Minimize);
+            // Minimising a hidden window shows it, as an icon.
+            if (!visible_) {
+                visible_ = true;
+                HandleMessage(WM_SHOWWINDOW, 1, 0);
+            }
             break;
         case SC_MAXIMIZE:
             if (!maximized_)
@@ -518,6 +523,22 @@ POINT GetCursorPos() {
 
 RECT GetWorkArea() {
     return Toolkit::get().backend().workArea();
+}
+
+RECT GetWorkAreaAt(POINT point) {
+    return Toolkit::get().backend().workAreaAt(point);
+}
+
+RECT Backend::workAreaAt(POINT) {
+    return workArea();
+}
+
+bool Backend::trayAvailable() {
+    return true;
+}
+
+bool IsTrayAvailable() {
+    return Toolkit::get().backend().trayAvailable();
 }
 
 void ShellOpen(const CDuiString& url) {

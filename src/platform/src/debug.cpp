@@ -13,12 +13,13 @@ namespace {
 
 struct DebugRing {
     std::mutex mutex;
-    std::deque<std::string> lines;
+    struct Line {
+        std::string text;
+        int level;
+    };
+    std::deque<Line> lines;
     std::uint64_t written = 0; // lines ever written, including dropped ones
-    bool toStderr = [] {
-        const char* value = std::getenv("QUELLIX_DEBUG");
-        return value && std::string_view(value) == "1";
-    }();
+    int stderrLevel = debugLevelFromEnvironment(std::getenv("QUELLIX_DEBUG"));
 };
 
 DebugRing& ring() {
@@ -46,18 +47,36 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
-} // namespace
-
-void debugOutput(std::string_view line) {
+void writeLine(std::string_view line, int level) {
     auto& r = ring();
     std::string text(boundedLine(line));
     std::lock_guard lock(r.mutex);
-    if (r.toStderr)
+    if (r.stderrLevel >= level)
         writeAll(STDERR_FILENO, text + '\n');
     if (r.lines.size() == kDebugRingLines)
         r.lines.pop_front();
-    r.lines.push_back(std::move(text));
+    r.lines.push_back({std::move(text), level});
     ++r.written;
+}
+
+} // namespace
+
+int debugLevelFromEnvironment(const char* value) {
+    if (value == nullptr || *value == '\0')
+        return 0;
+    char* end = nullptr;
+    const long level = std::strtol(value, &end, 10);
+    if (*end != '\0' || level < 0)
+        return 0;
+    return level > kDebugDetailLevel ? kDebugDetailLevel : static_cast<int>(level);
+}
+
+void debugOutput(std::string_view line) {
+    writeLine(line, kDebugOrdinaryLevel);
+}
+
+void debugDetail(std::string_view line) {
+    writeLine(line, kDebugDetailLevel);
 }
 
 void debugOutputf(const char* format, ...) {
@@ -83,14 +102,17 @@ std::uint64_t debugSequence() {
     return r.written;
 }
 
-std::vector<std::string> debugLinesSince(std::uint64_t sequence) {
+std::vector<std::string> debugLinesSince(std::uint64_t sequence, int upToLevel) {
     auto& r = ring();
     std::lock_guard lock(r.mutex);
     const std::uint64_t oldestHeld = r.written - r.lines.size();
     const std::uint64_t first = std::max(sequence, oldestHeld);
     std::vector<std::string> result;
-    for (std::uint64_t i = first; i < r.written; ++i)
-        result.push_back(r.lines[static_cast<std::size_t>(i - oldestHeld)]);
+    for (std::uint64_t i = first; i < r.written; ++i) {
+        const auto& line = r.lines[static_cast<std::size_t>(i - oldestHeld)];
+        if (line.level <= upToLevel)
+            result.push_back(line.text);
+    }
     return result;
 }
 

@@ -1,6 +1,9 @@
 #include "quellix/platform/foreground_program.h"
 
+#include "x_client_pid.h"
+
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -20,7 +23,8 @@ private:
 };
 
 // libX11 is loaded at run time so that the program runs where there is no
-// X11 at all.  Only the handful of calls below are used.
+// X11 at all.  Only the handful of calls below are used.  A window without
+// _NET_WM_PID is traced to its process through the X Resource extension.
 class X11ForegroundProgram final : public ForegroundProgram {
 public:
     using Window = unsigned long;
@@ -46,9 +50,12 @@ public:
     }
 
     ~X11ForegroundProgram() override {
+        // The display calls the X Resource library's close hook: the
+        // library goes after it.
         if (display_ != nullptr) {
             close_(display_);
         }
+        clientPid_.reset();
         ::dlclose(library_);
     }
 
@@ -60,7 +67,12 @@ public:
         }
         unsigned long pid = 0;
         if (!cardinal(window, wmPid_, kCardinalType, pid) || pid == 0) {
-            return {{}, "the window in front does not give its process"};
+            // Many X clients never set _NET_WM_PID; the server knows the
+            // process of each local client all the same.
+            pid = clientPid_->pidOf(window);
+        }
+        if (pid == 0) {
+            return {{}, noProcessReason()};
         }
         std::error_code error;
         auto exe = std::filesystem::read_symlink(
@@ -92,7 +104,17 @@ private:
         if (display_ != nullptr) {
             activeWindow_ = intern(display_, "_NET_ACTIVE_WINDOW", 0);
             wmPid_ = intern(display_, "_NET_WM_PID", 0);
+            clientPid_ = std::make_unique<XClientPid>(display_);
         }
+    }
+
+    std::string noProcessReason() const {
+        const std::string missing = "the window in front gives no _NET_WM_PID and ";
+        if (clientPid_->usable()) {
+            return missing + "the X server does not know its process (a client of another "
+                             "machine?)";
+        }
+        return missing + "the X server cannot be asked for it: " + clientPid_->whyUnusable();
     }
 
     // Reads one 32-bit item (delivered by Xlib as a long) of a property.
@@ -122,6 +144,7 @@ private:
     Free free_ = nullptr;
     Atom activeWindow_ = 0;
     Atom wmPid_ = 0;
+    std::unique_ptr<XClientPid> clientPid_;
     std::mutex mutex_;
 };
 

@@ -67,7 +67,11 @@ std::string_view trim(std::string_view s) {
 } // namespace
 
 std::optional<fs::path> parseUserDirsDocuments(std::string_view userDirs, const fs::path& home) {
-    constexpr std::string_view kName = "XDG_DOCUMENTS_DIR";
+    return parseUserDirsEntry(userDirs, "XDG_DOCUMENTS_DIR", home);
+}
+
+std::optional<fs::path> parseUserDirsEntry(std::string_view userDirs, std::string_view kName,
+                                           const fs::path& home) {
     std::optional<fs::path> found;
     while (!userDirs.empty()) {
         auto end = userDirs.find('\n');
@@ -113,6 +117,27 @@ findDocumentsDir(const EnvironmentLookup& environment,
         if (auto dir = parseUserDirsDocuments(*userDirs, home))
             return *dir;
     return home / "Documents";
+}
+
+fs::path
+findPicturesDir(const EnvironmentLookup& environment,
+                const std::function<std::optional<std::string>(const fs::path&)>& readFile) {
+    auto env = [&](const char* name) {
+        return environment ? environment(name) : processEnvironment(name);
+    };
+    if (auto dir = env("QUELLIX_DOCUMENTS_DIR"))
+        return *dir;
+    fs::path home = env("HOME").value_or(passwordHome().string());
+    fs::path config = env("XDG_CONFIG_HOME").value_or((home / ".config").string());
+    auto userDirs =
+        readFile ? readFile(config / "user-dirs.dirs") : readSmallFile(config / "user-dirs.dirs");
+    if (userDirs)
+        if (auto dir = parseUserDirsEntry(*userDirs, "XDG_PICTURES_DIR", home))
+            return *dir;
+    std::error_code error;
+    if (fs::is_directory(home / "Pictures", error))
+        return home / "Pictures";
+    return findDocumentsDir(environment, readFile);
 }
 
 DataDirectories::DataDirectories(fs::path documentsDir) : documentsDir_(std::move(documentsDir)) {}

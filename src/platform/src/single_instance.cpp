@@ -2,11 +2,17 @@
 
 #include "quellix/platform/debug.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -15,18 +21,30 @@ namespace quellix::platform {
 namespace {
 
 // How often a start retries when the name is taken but nobody answers (the
-// owner is between bind and listen, or is just exiting).
-constexpr int kClaimAttempts = 20;
+// owner is between its claim and listen, or is just exiting).
+constexpr int kClaimAttempts = 100;
 constexpr int kClaimRetryMs = 10;
 // How long each side waits for the other's bytes.
 constexpr int kPeerTimeoutMs = 3000;
 constexpr char kAcknowledge = 1;
 
-sockaddr_un abstractAddress(const std::string& name, socklen_t& length) {
+std::size_t pathCapacity() {
+    return sizeof(sockaddr_un{}.sun_path);
+}
+
+sockaddr_un socketAddress(const InstanceAddress& where, socklen_t& length) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
+    if (where.inRuntimeDirectory()) {
+        // locate() made sure that the path fits with its terminating NUL.
+        std::memcpy(address.sun_path, where.socketPath.c_str(), where.socketPath.size() + 1);
+        length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + where.socketPath.size() + 1);
+        return address;
+    }
     // Abstract namespace: a leading NUL, then the name (not NUL-terminated).
-    std::size_t size = std::min(name.size(), sizeof address.sun_path - 1);
+    const std::string& name = where.abstractName;
+    std::size_t size = std::min(name.size(), pathCapacity() - 1);
     std::memcpy(address.sun_path + 1, name.data(), size);
     length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
     return address;
@@ -50,17 +68,17 @@ bool waitReadable(int fd, int timeoutMs) {
 
 enum class ClaimResult { Bound, Taken, Failed };
 
-ClaimResult tryBind(int fd, const std::string& name) {
+ClaimResult tryBind(int fd, const InstanceAddress& where) {
     socklen_t length;
-    sockaddr_un address = abstractAddress(name, length);
+    sockaddr_un address = socketAddress(where, length);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0)
         return ::listen(fd, 16) == 0 ? ClaimResult::Bound : ClaimResult::Failed;
     return errno == EADDRINUSE ? ClaimResult::Taken : ClaimResult::Failed;
 }
 
-bool tryConnect(int fd, const std::string& name) {
+bool tryConnect(int fd, const InstanceAddress& where) {
     socklen_t length;
-    sockaddr_un address = abstractAddress(name, length);
+    sockaddr_un address = socketAddress(where, length);
     int result;
     do
         result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length);
@@ -72,40 +90,144 @@ int newSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 }
 
+// A file name made of the instance name (which the environment may give).
+std::string fileSafe(std::string_view name) {
+    std::string safe;
+    for (char c : name)
+        safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'
+                    ? c
+                    : '_';
+    return safe;
+}
+
+// Why `dir` is no private runtime directory of this user (empty when it is).
+std::string privateDirectoryProblem(const char* dir) {
+    struct stat info {};
+    if (dir[0] != '/')
+        return std::string(dir) + " is not an absolute path";
+    if (::stat(dir, &info) != 0)
+        return std::string(dir) + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return std::string(dir) + " is not a directory";
+    if (info.st_uid != ::getuid())
+        return std::string(dir) + " belongs to another user";
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return std::string(dir) + " is open to other users (mode " + mode + ", not 0700)";
+    }
+    return {};
+}
+
+void reportFailure(const char* what, const std::string& path) {
+    debugOutputf("single instance: %s %s: %s", what, path.c_str(), std::strerror(errno));
+}
+
 } // namespace
 
-std::string SingleInstance::socketName(std::string_view name) {
-    return "quellix-instance-" + std::string(name) + "-" + std::to_string(::getuid());
+std::string InstanceAddress::describe() const {
+    return inRuntimeDirectory() ? socketPath : "@" + abstractName;
+}
+
+InstanceAddress SingleInstance::locate(std::string_view name, const char* runtimeDir) {
+    InstanceAddress where;
+    where.abstractName = "quellix-instance-" + std::string(name) + "-" + std::to_string(::getuid());
+    if (runtimeDir == nullptr || *runtimeDir == '\0')
+        return where;
+    if (std::string problem = privateDirectoryProblem(runtimeDir); !problem.empty()) {
+        where.fallbackReason = std::move(problem);
+        return where;
+    }
+    std::string base = std::string(runtimeDir);
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    base += "/quellix-" + fileSafe(name);
+    if (base.size() + 6 > pathCapacity()) {
+        where.fallbackReason = base + ".sock is too long for a socket address";
+        return where;
+    }
+    where.socketPath = base + ".sock";
+    where.lockPath = base + ".lock";
+    return where;
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::acquire(std::string_view name) {
-    const std::string socket = socketName(name);
+    return acquire(name, std::getenv("XDG_RUNTIME_DIR"));
+}
+
+std::unique_ptr<SingleInstance> SingleInstance::acquire(std::string_view name,
+                                                        const char* runtimeDir) {
+    const InstanceAddress where = locate(name, runtimeDir);
+    if (!where.fallbackReason.empty())
+        debugOutputf("single instance: %s; using the abstract socket %s instead",
+                     where.fallbackReason.c_str(), where.describe().c_str());
+    const auto unavailable = [] {
+        return std::unique_ptr<SingleInstance>(new SingleInstance(Role::Unavailable, -1));
+    };
+
+    int lockFd = -1;
+    if (where.inRuntimeDirectory()) {
+        lockFd = ::open(where.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockFd < 0) {
+            debugOutputf("single instance: cannot open %s: %s", where.lockPath.c_str(),
+                         std::strerror(errno));
+            return unavailable();
+        }
+    }
     for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
-        int listener = newSocket();
-        if (listener < 0)
-            break;
-        ClaimResult claim = tryBind(listener, socket);
-        if (claim == ClaimResult::Bound)
-            return std::unique_ptr<SingleInstance>(new SingleInstance(Role::Primary, listener));
-        ::close(listener);
-        if (claim == ClaimResult::Failed)
-            break;
+        bool mayBind = true;
+        if (lockFd >= 0) {
+            // The lock decides who is primary; the socket is only the way
+            // to reach it.
+            if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+                // Any socket file left there is a dead primary's.
+                if (::unlink(where.socketPath.c_str()) != 0 && errno != ENOENT) {
+                    reportFailure("cannot remove the old socket", where.socketPath);
+                    break;
+                }
+            } else if (errno == EWOULDBLOCK) {
+                mayBind = false;
+            } else {
+                reportFailure("cannot lock", where.lockPath);
+                break;
+            }
+        }
+        if (mayBind) {
+            int listener = newSocket();
+            if (listener < 0)
+                break;
+            ClaimResult claim = tryBind(listener, where);
+            if (claim == ClaimResult::Bound)
+                return std::unique_ptr<SingleInstance>(
+                    new SingleInstance(Role::Primary, listener, lockFd, where.socketPath));
+            ::close(listener);
+            if (claim == ClaimResult::Failed || lockFd >= 0) {
+                // With the lock held nobody else may own the socket.
+                reportFailure("cannot listen on", where.describe());
+                break;
+            }
+        }
         int connection = newSocket();
         if (connection < 0)
             break;
-        if (tryConnect(connection, socket)) {
-            if (peerIsSameUser(connection))
+        if (tryConnect(connection, where)) {
+            if (peerIsSameUser(connection)) {
+                if (lockFd >= 0)
+                    ::close(lockFd);
                 return std::unique_ptr<SingleInstance>(
                     new SingleInstance(Role::Secondary, connection));
+            }
             // Someone else holds our name: do not hand them anything.
             ::close(connection);
-            debugOutputf("single instance: %s is held by another user", socket.c_str());
+            debugOutputf("single instance: %s is held by another user", where.describe().c_str());
             break;
         }
         ::close(connection);
         ::usleep(kClaimRetryMs * 1000);
     }
-    return std::unique_ptr<SingleInstance>(new SingleInstance(Role::Unavailable, -1));
+    if (lockFd >= 0)
+        ::close(lockFd);
+    return unavailable();
 }
 
 SingleInstance::~SingleInstance() {
@@ -114,6 +236,12 @@ SingleInstance::~SingleInstance() {
         listener_.join();
     if (fd_ >= 0)
         ::close(fd_);
+    // The socket goes before the lock, so that the next primary never
+    // finds a socket it did not make.
+    if (!socketPath_.empty() && role_ == Role::Primary)
+        ::unlink(socketPath_.c_str());
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
 }
 
 void SingleInstance::listen(MessageHandler handler) {

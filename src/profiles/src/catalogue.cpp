@@ -1,5 +1,7 @@
 #include "quellix/profiles/catalogue.h"
 
+#include "catalogue_keeper.h"
+
 #include "quellix/platform/atomic_file.h"
 #include "quellix/platform/debug.h"
 #include "quellix/platform/ini.h"
@@ -89,6 +91,7 @@ CatalogueView readCatalogue(const platform::IniDocument& doc, Family family) {
 }
 
 CatalogueView readCatalogueFile(const std::filesystem::path& file, Family family) {
+    keepCatalogue(file);
     std::string bytes;
     if (!platform::readWholeFile(file, kLargestCatalogue, bytes)) {
         return readCatalogue(platform::IniDocument(), family);
@@ -113,12 +116,15 @@ CatalogueView Catalogue::read() const {
 }
 
 std::string Catalogue::read(std::string_view section, std::string_view key) const {
+    keepCatalogue(file_);
     return platform::getPrivateProfileString(section, key, kAbsentValue, file_);
 }
 
 Result Catalogue::write(std::string_view section, std::string_view key,
                         std::string_view value) const {
+    keepCatalogue(file_);
     Result written = platform::writeProfileString(section, key, value, file_);
+    keepCatalogue(file_);
     if (!written) {
         platform::debugOutput(file_.string() + ": [" + std::string(section) + "] " +
                               std::string(key) + " not written: " + written.describe());

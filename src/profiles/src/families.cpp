@@ -1,5 +1,7 @@
 #include "quellix/profiles/families.h"
 
+#include "catalogue_keeper.h"
+
 #include "quellix/platform/ini.h"
 
 namespace quellix::profiles {
@@ -49,11 +51,13 @@ const FamilyInfo& familyInfo(Family family) {
 }
 
 int selectedPosition(Family family, const std::filesystem::path& directory) {
+    keepCatalogue(cataloguePath(family, directory));
     return platform::getPrivateProfileInt(familyInfo(family).selectionSection, "select", 0,
                                           cataloguePath(family, directory));
 }
 
 std::string nameAt(Family family, const std::filesystem::path& directory, int position) {
+    keepCatalogue(cataloguePath(family, directory));
     return platform::getPrivateProfileString(familyInfo(family).nameSection,
                                              std::to_string(position), "0",
                                              cataloguePath(family, directory));

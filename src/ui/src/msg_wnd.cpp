@@ -1,15 +1,34 @@
 #include "quellix/ui/msg_wnd.h"
 
 #include "quellix/dui/toolkit.h"
+#include "quellix/platform/debug.h"
 
 namespace quellix::ui {
 
 namespace {
 constexpr const char* kMessageText = "MessageText";
 constexpr const char* kMessageTitle = "MessageTitle";
+constexpr const char* kMessageIcon = "MessageIcon";
+constexpr const char* kInformPicture = "file='common/msg_info.png'";
+constexpr const char* kQuestionPicture = "file='common/msg_question.png'";
+
+CMsgWnd::Kind kindOfKey(const dui::CDuiString& key, bool isResourceKey) {
+    return isResourceKey && CMsgWnd::IsQuestionKey(key) ? CMsgWnd::Kind::Ask
+                                                        : CMsgWnd::Kind::Inform;
+}
 } // namespace
 
-CMsgWnd* CMsgWnd::CreateBox(dui::HWND parent, const dui::CDuiString& key, bool isResourceKey) {
+bool CMsgWnd::IsQuestionKey(std::string_view key) {
+    for (std::string_view question : kQuestionKeys) {
+        if (key == question) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CMsgWnd* CMsgWnd::CreateBox(dui::HWND parent, const dui::CDuiString& key, bool isResourceKey,
+                            Kind kind) {
     auto* box = new CMsgWnd;
     if (box->Create(parent, "", dui::WS_POPUP | dui::WS_CLIPCHILDREN, dui::WS_EX_TOOLWINDOW,
                     dui::CW_USEDEFAULT, dui::CW_USEDEFAULT) == dui::kNullWindow) {
@@ -18,6 +37,7 @@ CMsgWnd* CMsgWnd::CreateBox(dui::HWND parent, const dui::CDuiString& key, bool i
         return nullptr;
     }
     box->CenterWindow();
+    box->SetKind(kind);
     if (!key.empty()) {
         box->SetMessage(key, isResourceKey);
     }
@@ -25,11 +45,13 @@ CMsgWnd* CMsgWnd::CreateBox(dui::HWND parent, const dui::CDuiString& key, bool i
 }
 
 dui::UINT CMsgWnd::RunBox(dui::HWND parent, const dui::CDuiString& key, bool isResourceKey,
-                          bool autoClose) {
-    CMsgWnd* box = CreateBox(parent, key, isResourceKey);
+                          bool autoClose, Kind kind) {
+    CMsgWnd* box = CreateBox(parent, key, isResourceKey, kind);
     if (box == nullptr) {
         return kResultCancel;
     }
+    platform::debugOutput(std::string(kind == Kind::Ask ? "question box: " : "message box: ") +
+                          key);
     if (autoClose) {
         box->SetTimer(kAutoCloseTimer, kAutoCloseMs);
     }
@@ -37,26 +59,60 @@ dui::UINT CMsgWnd::RunBox(dui::HWND parent, const dui::CDuiString& key, bool isR
     return box->ShowModal();
 }
 
-dui::UINT CMsgWnd::MessageBox(dui::HWND parent, const dui::CDuiString& key, bool isResourceKey) {
+dui::UINT CMsgWnd::RunOnUiThread(dui::HWND parent, const dui::CDuiString& key, bool isResourceKey,
+                                 Kind kind) {
     dui::Toolkit& toolkit = dui::Toolkit::get();
     if (toolkit.dispatcher().isUiThread()) {
-        return RunBox(parent, key, isResourceKey, false);
+        return RunBox(parent, key, isResourceKey, false, kind);
     }
     dui::UINT result = kResultCancel;
-    toolkit.dispatcher().send([&] { result = RunBox(parent, key, isResourceKey, false); });
+    toolkit.dispatcher().send([&] { result = RunBox(parent, key, isResourceKey, false, kind); });
     return result;
 }
 
+dui::UINT CMsgWnd::MessageBox(dui::HWND parent, const dui::CDuiString& key, bool isResourceKey) {
+    return RunOnUiThread(parent, key, isResourceKey, kindOfKey(key, isResourceKey));
+}
+
+bool CMsgWnd::Ask(dui::HWND parent, const dui::CDuiString& question, bool isResourceKey) {
+    return RunOnUiThread(parent, question, isResourceKey, Kind::Ask) == kResultConfirm;
+}
+
+dui::CDuiString CMsgWnd::QuestionAbout(const dui::CDuiString& questionKey,
+                                       const dui::CDuiString& subject) {
+    dui::CDuiString text = dui::Toolkit::get().resources().GetText(questionKey);
+    const auto slot = text.find("%s");
+    if (slot == dui::CDuiString::npos) {
+        // No text for the key (no language loaded): the key, then the subject.
+        return text + " " + subject;
+    }
+    return text.replace(slot, 2, subject);
+}
+
+bool CMsgWnd::AskAbout(dui::HWND parent, const dui::CDuiString& questionKey,
+                       const dui::CDuiString& subject) {
+    return Ask(parent, QuestionAbout(questionKey, subject), false);
+}
+
 void CMsgWnd::PostMessageBox(dui::HWND parent, const dui::CDuiString& key) {
-    dui::PostTask([parent, key] { RunBox(parent, key, true, false); });
+    dui::PostTask([parent, key] { RunBox(parent, key, true, false, kindOfKey(key, true)); });
 }
 
 void CMsgWnd::PostMessageText(dui::HWND parent, const dui::CDuiString& text) {
-    dui::PostTask([parent, text] { RunBox(parent, text, false, false); });
+    dui::PostTask([parent, text] { RunBox(parent, text, false, false, Kind::Inform); });
 }
 
 void CMsgWnd::ShowAutoClose(dui::HWND parent) {
-    RunBox(parent, kAutoCloseKey, true, true);
+    RunBox(parent, kAutoCloseKey, true, true, Kind::Inform);
+}
+
+void CMsgWnd::SetKind(Kind kind) {
+    if (dui::CControlUI* cancel = FindControl("cancel_btn")) {
+        cancel->SetVisible(kind == Kind::Ask);
+    }
+    if (dui::CControlUI* icon = FindControl(kMessageIcon)) {
+        icon->SetBkImage(kind == Kind::Ask ? kQuestionPicture : kInformPicture);
+    }
 }
 
 void CMsgWnd::InitWindow() {

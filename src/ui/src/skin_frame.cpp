@@ -2,8 +2,10 @@
 
 #include "quellix/dui/container.h"
 #include "quellix/dui/file_dialog.h"
+#include "quellix/dui/resource_manager.h"
 #include "quellix/dui/toolkit.h"
 #include "quellix/platform/debug.h"
+#include "quellix/platform/paths.h"
 #include "quellix/ui/msg_wnd.h"
 #include "quellix/ui/skin_observer.h"
 
@@ -25,9 +27,16 @@ void broadcastPicture(const std::string& picture) {
 // a readable picture would leave the window without a background, so it is
 // refused with a message and the background shown stays.
 void ChooseOwnPicture(dui::HWND mainWindow) {
-    const auto chosen = dui::ShowFileDialog(
-        dui::MakeFileDialogRequest(false, "(*.png) | *.png |(*.*)|*.*||", "png", "*.png",
-                                   dui::OFN_HIDEREADONLY | dui::OFN_OVERWRITEPROMPT, mainWindow));
+    const auto text = [](const char* key) {
+        return dui::CResourceManager::GetInstance()->GetText(key);
+    };
+    auto request = dui::MakeFileDialog(false, text("dlg_choose_picture"),
+                                       platform::findPicturesDir().string(), {},
+                                       {text("dlg_filter_pictures") + " (*.png *.jpg *.jpeg *.bmp)",
+                                        {"*.png", "*.jpg", "*.jpeg", "*.bmp"}},
+                                       mainWindow);
+    request.filters.push_back({text("dlg_filter_all"), {"*"}});
+    const auto chosen = dui::ShowFileDialog(request);
     if (!chosen) {
         return;
     }

@@ -22,8 +22,9 @@ constexpr std::string_view kInactiveItems[] = {"qianting", "Menu_Import", "Menu_
 
 } // namespace
 
-SkinMenuPage::SkinMenuPage(dui::WindowImplBase& mainWindow, ShellSettings settings)
-    : window_(mainWindow), settings_(std::move(settings)) {
+SkinMenuPage::SkinMenuPage(dui::WindowImplBase& mainWindow, ShellSettings settings,
+                           dui::CTrayIcon* trayIcon)
+    : window_(mainWindow), settings_(std::move(settings)), trayIcon_(trayIcon) {
     SkinObserver().AddReceiver(this);
 }
 
@@ -70,6 +71,7 @@ void SkinMenuPage::StartUp(StartUpStep step) {
         break;
     case StartUpStep::WorkersRunning:
         LoadChosenLanguage();
+        PublishTrayMenu();
         break;
     }
 }
@@ -138,6 +140,34 @@ void SkinMenuPage::ChooseLanguage(const LanguageChoice& choice) {
     resources->ReloadText();
     window_.GetPaintManager().Invalidate();
     window_.GetPaintManager().NeedUpdate();
+    PublishTrayMenu();
+}
+
+void SkinMenuPage::MarkLanguage(dui::CMenuWnd& menu) const {
+    // The language of the texts shown (the loaded file's own id).
+    const std::string inUse = dui::CResourceManager::GetInstance()->GetLanguageFileId();
+    for (const LanguageChoice& choice : kLanguageChoices) {
+        if (dui::CMenuElementUI* item = menu.FindItem(std::string(choice.menuItem))) {
+            item->SetChecked(choice.resourceLanguage == inUse);
+        }
+    }
+}
+
+void SkinMenuPage::PublishTrayMenu() {
+    if (trayIcon_ == nullptr) {
+        return;
+    }
+    // The language of the texts shown (the loaded file's own id).
+    const std::string inUse = dui::CResourceManager::GetInstance()->GetLanguageFileId();
+    std::vector<dui::MenuCmd> items = {
+        {"exit", {}, dui::CResourceManager::GetInstance()->GetText(kExitItemText), false}};
+    for (dui::MenuCmd& item : dui::ReadMenuItems("menu1.xml")) {
+        if (const LanguageChoice* choice = LanguageForMenuItem(item.szName)) {
+            item.bChecked = choice->resourceLanguage == inUse;
+        }
+        items.push_back(std::move(item));
+    }
+    trayIcon_->SetMenuItems(std::move(items));
 }
 
 void SkinMenuPage::OpenSettingsMenu() {
@@ -146,6 +176,7 @@ void SkinMenuPage::OpenSettingsMenu() {
             dui::CMenuWnd::CreateMenu(nullptr, "menu.xml", dui::GetCursorPos(),
                                       &window_.GetPaintManager(), nullptr, kMenuAlignment)) {
         lastMenu_ = menu->GetHWND();
+        MarkLanguage(*menu);
     }
 }
 
@@ -159,6 +190,7 @@ void SkinMenuPage::OpenTrayMenu() {
         return;
     }
     lastMenu_ = menu->GetHWND();
+    MarkLanguage(*menu);
     dui::CMenuUI* items = menu->GetMenuUI();
     if (items == nullptr) {
         return;

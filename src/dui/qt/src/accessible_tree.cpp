@@ -211,6 +211,11 @@ QAccessible::State StateOf(const CControlUI& control) {
         state.selectable = true;
         state.selected = item->IsSelected();
     }
+    if (auto* menuItem = dynamic_cast<const CMenuElementUI*>(&control);
+        menuItem != nullptr && menuItem->IsChecked()) {
+        state.checkable = true;
+        state.checked = true;
+    }
     if (auto* edit = dynamic_cast<const CEditUI*>(&control)) {
         state.editable = !edit->IsReadOnly();
         state.readOnly = edit->IsReadOnly();

@@ -14,6 +14,7 @@
 #include "quellix/dui/controls.h"
 #include "quellix/dui/custom_painted.h"
 #include "quellix/dui/list.h"
+#include "quellix/dui/menu.h"
 #include "quellix/dui/qt/palette_geometry.h"
 #include "quellix/dui/resource_manager.h"
 #include "quellix/dui/toolkit.h"
@@ -438,6 +439,13 @@ void ControlPainter::PaintBody(CControlUI& control, const QRect& rect) {
             AuditDrawnText(painter_.font(), QString::fromStdString(control.GetText()));
             painter_.drawText(rect.adjusted(12, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
                               QString::fromStdString(control.GetText()));
+            if (auto* menuItem = dynamic_cast<CMenuElementUI*>(&control);
+                menuItem != nullptr && menuItem->IsChecked()) {
+                const QString check = QStringLiteral("\u2713");
+                AuditDrawnText(painter_.font(), check);
+                painter_.drawText(rect.adjusted(12, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter,
+                                  check);
+            }
             painter_.restore();
         }
         PaintBorder(control);

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImageReader>
+#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -17,9 +18,11 @@
 #include <QWindow>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "accessible_bridge.h"
+#include "file_dialog_style.h"
 #include "font_choice.h"
 #include "image_cache.h"
 #include "power_watch.h"
@@ -27,6 +30,7 @@
 #include "quellix/dui/toolkit.h"
 #include "quellix/dui/tray_icon.h"
 #include "quellix/platform/debug.h"
+#include "status_notifier.h"
 #include "window_widget.h"
 #include "x11_keyboard.h"
 
@@ -50,6 +54,10 @@ struct QtBackend::Impl {
     HWND trayOwner = kNullWindow;
     UINT trayMessage = WM_TRAYICON_MESSAGE;
     UINT trayId = 0;
+    // The menu the desktop draws for the icon (StatusNotifierItem trays).
+    const CTrayIcon* trayModel = nullptr;
+    std::unique_ptr<QMenu> trayMenu;
+    std::optional<bool> desktopDrawsTrayMenu;
     std::unique_ptr<PowerWatch> power;
     bool screensWatched = false;
     // XKB's detectable auto-repeat before a keyboard grab turned it on.
@@ -130,8 +138,46 @@ struct QtBackend::Impl {
         } else if (reason == QSystemTrayIcon::DoubleClick) {
             mouse = WM_LBUTTONDBLCLK;
         }
+        if (mouse == WM_RBUTTONUP && trayMenu) {
+            return; // the desktop shows the icon's menu itself
+        }
         if (mouse != 0 && trayOwner != kNullWindow) {
             PostMessage(trayOwner, trayMessage, trayId, LPARAM(mouse));
+        }
+    }
+
+    // Whether the tray is a StatusNotifierItem host, which draws the menu
+    // an item exports (as Qt decides which kind of tray icon to make).
+    bool trayDrawsMenus() {
+        if (!desktopDrawsTrayMenu) {
+            desktopDrawsTrayMenu = StatusNotifierHostPresent();
+            platform::debugOutput(*desktopDrawsTrayMenu
+                                      ? "tray: StatusNotifierItem; the desktop draws its menu"
+                                      : "tray: XEmbed; the program draws its menu");
+        }
+        return *desktopDrawsTrayMenu;
+    }
+
+    // The icon's menu as the desktop shows it: one action per item.
+    void exportTrayMenu(const CTrayIcon& icon) {
+        trayModel = &icon;
+        if (!trayMenu) {
+            trayMenu = std::make_unique<QMenu>();
+        }
+        trayMenu->clear();
+        const auto& items = icon.GetMenuItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QAction* action = trayMenu->addAction(QString::fromStdString(items[i].szText));
+            action->setCheckable(items[i].bChecked);
+            action->setChecked(items[i].bChecked);
+            QObject::connect(action, &QAction::triggered, &pump, [this, i] {
+                if (trayModel != nullptr) {
+                    trayModel->OnMenuItemChosen(i);
+                }
+            });
+        }
+        if (tray->contextMenu() != trayMenu.get()) {
+            tray->setContextMenu(trayMenu.get());
         }
     }
 };
@@ -198,6 +244,10 @@ bool QtBackend::canLoadImage(const CDuiString& path, CDuiString& why) {
 
 bool QtBackend::HasSystemTray() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool QtBackend::trayAvailable() {
+    return HasSystemTray();
 }
 
 void QtBackend::attach(Toolkit& toolkit) {
@@ -380,6 +430,15 @@ void QtBackend::timersChanged() {
     impl_->armTimer();
 }
 
+RECT QtBackend::workAreaAt(POINT point) {
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(point.x, point.y));
+    if (screen == nullptr) {
+        return workArea();
+    }
+    const QRect area = screen->availableGeometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
 RECT QtBackend::workArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
@@ -419,14 +478,23 @@ std::optional<CDuiString> QtBackend::showFileDialog(const FileDialogRequest& req
     if (auto it = impl_->widgets.find(request.owner); it != impl_->widgets.end()) {
         owner = it->second.data();
     }
+    // Start in the caller's folder (not the process's working directory),
+    // with the proposed name; a pattern such as "*.led" proposes none.
     QString start = QString::fromStdString(request.initialDirectory);
-    if (!request.initialName.empty() && request.initialName.find('*') == std::string::npos) {
+    const bool proposesName = !request.initialName.empty() &&
+                              request.initialName.find_first_of("*?") == std::string::npos;
+    if (proposesName) {
         start = start.isEmpty() ? QString::fromStdString(request.initialName)
                                 : start + '/' + QString::fromStdString(request.initialName);
     }
-    QFileDialog dialog(owner, QString(), start, filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(owner, QString::fromStdString(request.title), start,
+                       filters.join(QStringLiteral(";;")));
+    StyleLikeTheProgram(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (proposesName) {
+        dialog.selectFile(QString::fromStdString(request.initialName));
+    }
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     }
@@ -442,6 +510,8 @@ std::optional<CDuiString> QtBackend::showFileDialog(const FileDialogRequest& req
 void QtBackend::trayIconChanged(const CTrayIcon& icon, bool deleted) {
     if (deleted) {
         impl_->tray.reset();
+        impl_->trayMenu.reset();
+        impl_->trayModel = nullptr;
         impl_->trayOwner = kNullWindow;
         return;
     }
@@ -466,6 +536,9 @@ void QtBackend::trayIconChanged(const CTrayIcon& icon, bool deleted) {
     impl_->trayId = icon.GetIconId();
     impl_->tray->setIcon(QApplication::windowIcon());
     impl_->tray->setToolTip(QString::fromStdString(icon.GetTooltipText()));
+    if (!icon.GetMenuItems().empty() && impl_->trayDrawsMenus()) {
+        impl_->exportTrayMenu(icon);
+    }
     impl_->tray->setVisible(icon.IsVisible());
 }
 

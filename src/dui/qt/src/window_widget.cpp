@@ -263,6 +263,7 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
         if (CPaintManagerUI* manager = Manager()) {
             manager->ButtonDown(toPoint(p));
         }
+        ShowDraggedSliderValue(event->globalPosition().toPoint());
     } else if (event->button() == Qt::RightButton) {
         if (CPaintManagerUI* manager = Manager()) {
             manager->RightButtonDown(toPoint(p));
@@ -299,7 +300,24 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     if (CPaintManagerUI* manager = Manager()) {
         manager->MouseMove(toPoint(p));
     }
+    ShowDraggedSliderValue(global);
     UpdateCursor(p);
+}
+
+void WindowWidget::ShowDraggedSliderValue(const QPoint& global) {
+    CPaintManagerUI* manager = Manager();
+    // The pressed slider has the focus.
+    auto* slider = manager != nullptr ? dynamic_cast<CSliderUI*>(manager->GetFocus()) : nullptr;
+    if (slider == nullptr || !slider->IsDragging()) {
+        if (sliderValueShown_) {
+            sliderValueShown_ = false;
+            QToolTip::hideText();
+        }
+        return;
+    }
+    // Above the pointer, so the finger on the thumb does not hide it.
+    sliderValueShown_ = true;
+    QToolTip::showText(global - QPoint(0, 32), QString::number(slider->GetValue()), this);
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -326,6 +344,7 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (window_ == nullptr) {
         return;
     }
+    ShowDraggedSliderValue(event->globalPosition().toPoint());
     if (combo != nullptr && Manager() != nullptr && combo->IsInteractive()) {
         combo->SetDropped(true);
         OpenDroppedCombo();

@@ -74,6 +74,8 @@ private:
     void OpenDroppedCombo();
     void UpdateMask();
     void UpdateCursor(const QPoint& client);
+    // While the user drags a slider its value shows beside the pointer.
+    void ShowDraggedSliderValue(const QPoint& global);
     void ReportGeometry();
     bool PalettePick(const QPoint& client, bool start);
     // Draws the ring around the focused control while the keyboard is used.
@@ -99,6 +101,7 @@ private:
     bool paletteInBar_ = false;
     // The focus ring shows from the first navigation key to the next click.
     bool keyboardFocusShown_ = false;
+    bool sliderValueShown_ = false;
     std::unique_ptr<AccessibleBridge> accessibility_;
 };
 

@@ -271,11 +271,16 @@ private:
 
     void ApplyExtras(const KeyboardRow& row, Apply apply) const {
         if (row.labels) {
-            if (auto* left = Named("kb_Deng_label_FXL")) {
-                left->SetText(std::string(row.labels->left));
+            // The direction pills show the mode's words too.
+            for (const char* name : {"kb_Deng_label_FXL", "kb_Deng_FXL_check"}) {
+                if (auto* left = Named(name)) {
+                    left->SetText(std::string(row.labels->left));
+                }
             }
-            if (auto* right = Named("kb_Deng_label_FXR")) {
-                right->SetText(std::string(row.labels->right));
+            for (const char* name : {"kb_Deng_label_FXR", "kb_Deng_FXR_check"}) {
+                if (auto* right = Named(name)) {
+                    right->SetText(std::string(row.labels->right));
+                }
             }
         }
         switch (row.group) {

@@ -87,6 +87,12 @@ ParseResult loadDescriptorFile(const std::string& fileName, std::vector<std::uin
     if (in.bad())
         return {false, "read error"};
     content.resize(static_cast<std::size_t>(in.gcount()));
+    return descriptorFromFileContents(content, bytes);
+}
+
+ParseResult descriptorFromFileContents(const std::string& content,
+                                       std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
     if (content.size() > kMaxDescriptorFileBytes)
         return {false, "larger than 1 MiB, not a report descriptor"};
     if (content.empty())

@@ -5,6 +5,7 @@
 #include "quellix/profiles/pages/family_panel.h"
 
 #include "quellix/dui/file_dialog.h"
+#include "quellix/dui/resource_manager.h"
 #include "quellix/platform/debug.h"
 #include "quellix/ui/msg_wnd.h"
 
@@ -50,10 +51,12 @@ void FamilyPanel::SetCheck(bool on, bool notify) {
 }
 
 std::optional<std::string> FamilyPanel::AskForProgram() {
-    dui::FileDialogRequest request = dui::MakeFileDialogRequest(
-        false, "(*) | * ||", "", "", dui::OFN_HIDEREADONLY | dui::OFN_FILEMUSTEXIST);
-    request.initialDirectory = kProgramDirectory;
-    return dui::ShowFileDialog(request);
+    const auto text = [](const char* key) {
+        return dui::CResourceManager::GetInstance()->GetText(key);
+    };
+    return dui::ShowFileDialog(
+        dui::MakeFileDialog(false, text("dlg_choose_program"), kProgramDirectory, {},
+                            {text("dlg_filter_programs"), {"*"}}, host_.Window()));
 }
 
 bool FamilyPanel::LinkedElsewhere(const std::string& program) const {

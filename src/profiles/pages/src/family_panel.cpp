@@ -3,7 +3,9 @@
 #include "family_effects.h"
 
 #include "quellix/dui/file_dialog.h"
+#include "quellix/dui/resource_manager.h"
 #include "quellix/platform/debug.h"
+#include "quellix/platform/paths.h"
 #include "quellix/profiles/profile_file.h"
 #include "quellix/ui/failure_message.h"
 #include "quellix/ui/msg_wnd.h"
@@ -94,6 +96,13 @@ bool FamilyPanel::SelectQuietly(int position) {
     return list->GetCurSel() != before;
 }
 
+bool FamilyPanel::SelectQuietlyInBackground(int position) {
+    inBackground_ = true;
+    const bool changed = SelectQuietly(position);
+    inBackground_ = false;
+    return changed;
+}
+
 Catalogue FamilyPanel::catalogue() const {
     return Catalogue(family_, host_.DataDirectory(family_));
 }
@@ -107,6 +116,13 @@ void FamilyPanel::ShowMessage(const char* key) {
 }
 
 void FamilyPanel::ShowFailure(const char* key, const Result& result) {
+    if (inBackground_) {
+        if (!result) {
+            platform::debugOutput(std::string(familyInfo(family_).name) + " (watcher): " + key +
+                                  ": " + result.describe());
+        }
+        return;
+    }
     ui::ShowFailure(host_.Window(), key, result, !postMessages_);
 }
 
@@ -151,11 +167,21 @@ bool FamilyPanel::NameUsable(const std::string& name) {
     return false;
 }
 
-std::optional<std::string> FamilyPanel::AskForFile(bool save, std::string_view extension) {
+std::optional<std::string> FamilyPanel::AskForFile(bool save, std::string_view extension,
+                                                   const std::string& proposedName) {
     const std::string bare(bareExtension(extension));
-    const std::string filter = "(*." + bare + ") | *." + bare + " ||";
-    const auto request =
-        dui::MakeFileDialogRequest(save, filter, bare, "*." + bare, kDialogOptions);
+    const auto text = [](const char* key) {
+        return dui::CResourceManager::GetInstance()->GetText(key);
+    };
+    // Profiles are exchanged with other people and machines: the dialogs
+    // start where the user keeps documents; an export proposes the
+    // profile's own name.
+    auto request = dui::MakeFileDialog(
+        save, text(save ? "dlg_export_profile" : "dlg_import_profile"),
+        platform::dataDirectories().documentsDir().string(),
+        save ? proposedName + "." + bare : std::string(),
+        {text("dlg_filter_profiles") + " (*." + bare + ")", {"*." + bare}}, host_.Window());
+    request.options = kDialogOptions;
     return dui::ShowFileDialog(request);
 }
 
@@ -288,12 +314,12 @@ void FamilyPanel::Delete() {
         ShowMessage("message_text_11");
         return;
     }
-    if (ui::CMsgWnd::MessageBox(host_.Window(), "message_text_12") != ui::CMsgWnd::kResultConfirm) {
-        return;
-    }
     const int removed = Selection();
     auto* list = List();
     if (removed < 0 || list == nullptr) {
+        return; // nothing selected: nothing to ask about
+    }
+    if (!ui::CMsgWnd::AskAbout(host_.Window(), kDeleteQuestion, ItemName(removed))) {
         return;
     }
     const Catalogue cat = catalogue();
@@ -433,7 +459,7 @@ void FamilyPanel::Import() {
     if (position < 0) {
         return;
     }
-    const auto chosen = AskForFile(false, familyInfo(family_).extension);
+    const auto chosen = AskForFile(false, familyInfo(family_).extension, {});
     if (!chosen) {
         return;
     }
@@ -457,7 +483,7 @@ void FamilyPanel::Export() {
     if (position < 0) {
         return;
     }
-    const auto chosen = AskForFile(true, familyInfo(family_).extension);
+    const auto chosen = AskForFile(true, familyInfo(family_).extension, ItemName(position));
     if (!chosen) {
         return;
     }

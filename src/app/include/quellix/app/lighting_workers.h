@@ -20,6 +20,7 @@
 #include "quellix/platform/shared_bytes.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <string_view>
 
@@ -59,6 +60,18 @@ public:
     // `syncActive`.
     void syncActivated() { syncWake_.set(); }
 
+    // What a kind's frames became so far: handed to the device, held back
+    // because frames are suspended, or kept back by the send rules while
+    // frames are on (the device runs its own effect, nothing changed).
+    // Any thread; a count read here is never ahead of what the worker did
+    // (once `held` grew after a suspend, `sent` stays until the resume).
+    struct FrameTally {
+        std::uint64_t sent = 0;
+        std::uint64_t held = 0;
+        std::uint64_t kept = 0;
+    };
+    FrameTally frameTally(device::DeviceKind kind) const;
+
 private:
     class Sender;
     platform::Clock& clock() const;
@@ -79,6 +92,12 @@ private:
                                                    platform::ReasonLog("mouse lighting stream"),
                                                    platform::ReasonLog("pad lighting stream")};
     platform::Event syncWake_{platform::Event::Reset::Auto};
+    struct Tally {
+        std::atomic<std::uint64_t> sent{0};
+        std::atomic<std::uint64_t> held{0};
+        std::atomic<std::uint64_t> kept{0};
+    };
+    std::array<Tally, 3> tallies_;
 };
 
 // The lines the workers write when they end.

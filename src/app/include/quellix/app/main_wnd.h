@@ -170,6 +170,10 @@ public:
     dui::CControlUI* PadKeyButton(int i) const { return padKeys_.at(std::size_t(i)); }
     dui::CControlUI* KeyboardKeyButton(int i) const { return keyboardKeys_.at(std::size_t(i)); }
     const dui::CTrayIcon& TrayIcon() const { return tray_; }
+    dui::CTrayIcon& TrayIcon() { return tray_; }
+    // Out of the user's way: into the tray, or minimised on a desktop
+    // without one (a hidden window could not be brought back there).
+    void PutAway();
 
     // Set by the lighting pages through MarkLightingChanged, consumed by
     // timer 2 (keyboard, mouse, pad).
@@ -203,7 +207,8 @@ private:
     // Every feature's part of a start-up step, in feature order.
     void StartUpPages(ui::StartUpStep step);
     // The show-window and tray-click rules: without a device the window
-    // stays hidden and says why (once while the box is open).
+    // stays hidden and says why (once while the box is open); without a
+    // tray it comes up and says why.  True when the rule handled it.
     bool HideWithoutDevice(bool& boxOpen);
     void OnShowWindowMessage(dui::LPARAM from);
     void OnTrayClick();

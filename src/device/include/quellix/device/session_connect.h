@@ -26,7 +26,9 @@ Result connectSession(DeviceSession& session, DeviceKind kind);
 // for overlapped read and write into the session's record, and kept when
 // its attributes and caps match the session's identity (product id one of
 // `kind`'s accepted ids); otherwise closed again.  True when kept.  When
-// the open itself failed, `openError` (if given) says why.
+// the open itself failed on a path of `kind`'s product, `openError` (if
+// given) says why; the other devices of the vendor are another kind's to
+// report.
 bool openIfMatching(DeviceSession& session, DeviceKind kind, const std::string& path,
                     std::string* openError = nullptr);
 

@@ -67,11 +67,18 @@ public:
     virtual void timersChanged() = 0;
 
     virtual RECT workArea() = 0;
+    // The available area (without panels and docks) of the screen that
+    // holds `point`; the default is workArea().
+    virtual RECT workAreaAt(POINT point);
     virtual POINT cursorPos() = 0;
 
     virtual std::optional<CDuiString> showFileDialog(const FileDialogRequest& request) = 0;
-    // Tray icon created, changed (tip, visibility) or deleted (deleted = true).
+    // Tray icon created, changed (tip, visibility, menu items) or deleted
+    // (deleted = true).
     virtual void trayIconChanged(const CTrayIcon& icon, bool deleted) = 0;
+    // Whether the desktop has a notification area now (a tray icon can be
+    // seen and clicked); the default says yes.
+    virtual bool trayAvailable();
     virtual void openUrl(const CDuiString& url) = 0;
     // Whether a picture file can be read and decoded.  The default reads
     // the file's first bytes and knows the common picture formats by their

@@ -1,6 +1,12 @@
 #pragma once
 // Open and save file dialogs.
 //
+// A dialog starts in a folder that fits what it is for (the documents
+// folder for files exchanged with others, /usr/bin for a program), proposes
+// a name when it saves, offers filters, and has a title.  The Qt view shows
+// the desktop's own dialog where the desktop has one, else a dialog drawn
+// like the program's windows.
+//
 // Filters come as the platform strings the callers were written with:
 // "Profile(*.PRO)\0*.PRO\0" (pairs separated by NUL characters) or
 // "(*.png) | *.png |(*.*)|*.*||" (pairs separated by '|').
@@ -27,12 +33,22 @@ inline constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
 struct FileDialogRequest {
     bool save = false;
     HWND owner = kNullWindow;
+    CDuiString title; // in the user's language; empty: the view's own
     std::vector<FileFilter> filters;
     CDuiString defaultExtension; // "png": added to a typed name without extension
-    CDuiString initialName;      // "*.png"
-    CDuiString initialDirectory;
+    CDuiString initialName;      // the proposed name ("profile2.led"); a pattern proposes none
+    CDuiString initialDirectory; // where the dialog starts
     DWORD options = 0;
 };
+
+// A request as new callers put it: open or save, the title, the folder it
+// starts in, the name it proposes (saves; empty: none) and the filter; for
+// a save the filter's first pattern gives the default extension ("*.led":
+// "led").
+// Saves prompt before they replace a file.
+FileDialogRequest MakeFileDialog(bool save, CDuiString title, CDuiString startFolder,
+                                 CDuiString proposedName, FileFilter filter,
+                                 HWND owner = kNullWindow);
 
 // Builds the request from the platform-style arguments.
 FileDialogRequest MakeFileDialogRequest(bool save, std::string_view filter,

@@ -79,6 +79,12 @@ public:
     HWND TrayOwner() const { return trayOwner_; }
     // The user releases a mouse button on the tray icon (WM_LBUTTONUP, WM_RBUTTONUP).
     bool ClickTray(UINT mouseMessage = WM_LBUTTONUP);
+    // A desktop without a notification area (the tray icon is never seen).
+    void SetTrayAvailable(bool available) { trayAvailable_ = available; }
+    // The menu items the tray icon offers a desktop that draws tray menus.
+    const std::vector<MenuCmd>& TrayMenuItems() const { return trayMenu_; }
+    // The user chose item `index` of that menu in the desktop's tray.
+    bool ChooseTrayMenuItem(std::size_t index);
     std::vector<CDuiString> OpenedUrls() const { return urls_; }
 
     // --- Backend ---
@@ -101,6 +107,7 @@ public:
     POINT cursorPos() override { return cursor_; }
     std::optional<CDuiString> showFileDialog(const FileDialogRequest& request) override;
     void trayIconChanged(const CTrayIcon& icon, bool deleted) override;
+    bool trayAvailable() override { return trayAvailable_; }
     void openUrl(const CDuiString& url) override { urls_.push_back(url); }
 
 private:
@@ -122,6 +129,9 @@ private:
     HWND trayOwner_ = kNullWindow;
     UINT trayMessage_ = WM_TRAYICON_MESSAGE;
     UINT trayId_ = 0;
+    bool trayAvailable_ = true;
+    std::vector<MenuCmd> trayMenu_;
+    const CTrayIcon* trayIcon_ = nullptr;
     std::vector<CDuiString> urls_;
 };
 

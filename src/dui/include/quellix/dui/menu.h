@@ -19,12 +19,28 @@ struct MenuCmd {
 
 // The command carried by a WM_MENUCLICK message (valid during its handling).
 const MenuCmd* MenuCmdFromMessage(WPARAM wParam, LPARAM lParam);
+// Hands a chosen item to `owner` as WM_MENUCLICK, from the event loop (any
+// menu: the toolkit's own windows, a menu the desktop showed).
+void PostMenuCommand(HWND owner, MenuCmd command);
+
+// The items of a menu layout, texts in the current language ("menu1.xml"
+// for a desktop that draws the tray's menu itself).  Empty when the layout
+// cannot be built (the reason goes to the debug output).
+std::vector<MenuCmd> ReadMenuItems(const CDuiString& xml);
 
 class CMenuElementUI : public CListContainerElementUI {
 public:
     CDuiString GetClass() const override { return "MenuElement"; }
     void DoEvent(TEventUI& event) override;
     SIZE EstimateSize(SIZE available) const override;
+    // A check mark beside the item (the language in use, ...); also the
+    // layout attribute checked="true".
+    void SetChecked(bool checked);
+    bool IsChecked() const { return checked_; }
+    void SetAttribute(const CDuiString& name, const CDuiString& value) override;
+
+private:
+    bool checked_ = false;
 };
 
 class CMenuUI : public CListUI {
@@ -40,6 +56,14 @@ enum MenuAlignment : DWORD {
     eMenuAlignment_Bottom = 1 << 4,
 };
 
+// Where a menu of `size` opens at the screen point `at` so that all of it
+// lies inside `area` (the available area of the screen under the point):
+// the corner `alignment` names lies at the point where the menu fits that
+// way; where it does not, the menu opens to the other side of the point
+// (upwards from a tray at the bottom, leftwards at the right edge); where
+// it fits neither way it is pushed inside the area.
+RECT PlaceMenu(POINT at, SIZE size, RECT area, DWORD alignment);
+
 class CMenuWnd : public WindowImplBase {
 public:
     // Builds the menu from `xml` and shows it at `point` (screen); the
@@ -52,6 +76,8 @@ public:
     static void DestroyMenu();
     // The menu windows now open (for views and tests).
     static std::vector<CMenuWnd*> OpenMenus();
+    // The element named `name`, or nullptr.
+    CMenuElementUI* FindItem(const CDuiString& name) const;
 
     CDuiString GetWindowClassName() const override { return "DuiMenuWnd"; }
     CDuiString GetSkinFile() override { return xml_; }

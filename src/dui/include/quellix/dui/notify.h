@@ -3,6 +3,8 @@
 
 #include "quellix/dui/types.h"
 
+#include <string_view>
+
 namespace quellix::dui {
 
 class CControlUI;
@@ -16,6 +18,14 @@ struct TNotifyUI {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
 };
+
+// The pointer entering or leaving a control, the focus moving: these come
+// by the dozen while the user only moves about (diagnostics treat them as
+// details).
+inline bool IsPointerOrFocusNotification(std::string_view type) {
+    return type == DUI_MSGTYPE_MOUSEENTER || type == DUI_MSGTYPE_MOUSELEAVE ||
+           type == DUI_MSGTYPE_SETFOCUS || type == DUI_MSGTYPE_KILLFOCUS;
+}
 
 class INotifyUI {
 public:

@@ -231,6 +231,11 @@ void SetProcessDPIAwareness(int awareness);
 // UI thread: the pointer position and the work area, in screen coordinates.
 POINT GetCursorPos();
 RECT GetWorkArea();
+// The work area of the screen that holds `point`.
+RECT GetWorkAreaAt(POINT point);
+// UI thread: whether the desktop has a notification area for tray icons; a
+// window without one must not hide, or nothing could bring it back.
+bool IsTrayAvailable();
 // UI thread: opens a web address with the desktop's browser.
 void ShellOpen(const CDuiString& url);
 

@@ -3,9 +3,11 @@
 // executable.
 //
 // On X11 the window in front is the root window's _NET_ACTIVE_WINDOW, its
-// process is that window's _NET_WM_PID and its executable is /proc/PID/exe.
-// Without an X server, without an active window (a Wayland window in front)
-// or without those properties the answer is "unknown" with the reason.
+// process is that window's _NET_WM_PID (or, for the many X clients that
+// never set it, the process the X server's X-Resource extension gives for
+// the window's client) and its executable is /proc/PID/exe.  Without an X
+// server, without an active window (a Wayland window in front) or when
+// the process cannot be found the answer is "unknown" with the reason.
 
 #include <filesystem>
 #include <memory>

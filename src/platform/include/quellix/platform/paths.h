@@ -57,6 +57,18 @@ std::filesystem::path findDocumentsDir(
 // absolute path, in double quotes), or nullopt when there is none.
 std::optional<std::filesystem::path> parseUserDirsDocuments(std::string_view userDirs,
                                                             const std::filesystem::path& home);
+// The same for any entry ("XDG_PICTURES_DIR").
+std::optional<std::filesystem::path> parseUserDirsEntry(std::string_view userDirs,
+                                                        std::string_view name,
+                                                        const std::filesystem::path& home);
+
+// Where the user keeps pictures (where a picture dialog starts), first
+// found wins: $QUELLIX_DOCUMENTS_DIR (tests and portable set-ups keep
+// everything there), the XDG_PICTURES_DIR line of user-dirs.dirs,
+// $HOME/Pictures when it exists, else the documents folder.
+std::filesystem::path findPicturesDir(
+    const EnvironmentLookup& environment = {},
+    const std::function<std::optional<std::string>(const std::filesystem::path&)>& readFile = {});
 
 // The folder of the running executable, ending with "/".  Empty when it
 // cannot be found.

@@ -11,8 +11,13 @@
 //   language "main.ini" names is loaded.  The menu items "lan_en" and
 //   "lan_cn" switch at once and remember the choice in both places.
 // - Menus: "menu.xml" at the pointer for the menu button; "menu1.xml" just
-//   above the pointer for the tray icon, with an "exit" item on top.
+//   above the pointer for the tray icon, with an "exit" item on top; both
+//   open inside the screen's available area and mark the language in use.
+//   A desktop that draws tray menus itself gets the tray menu's items (exit
+//   first) through the tray icon, again whenever the language changes.
 
+#include "quellix/dui/menu.h"
+#include "quellix/dui/tray_icon.h"
 #include "quellix/dui/window.h"
 #include "quellix/ui/feature_page.h"
 #include "quellix/ui/shell_settings.h"
@@ -25,9 +30,11 @@ inline constexpr const char* kExitItemText = "menu_exit";
 
 class SkinMenuPage final : public FeaturePage, private SkinChangedReceiver {
 public:
-    // `mainWindow` outlives the page; the page registers with SkinObserver()
-    // at once and leaves it when it goes.
-    SkinMenuPage(dui::WindowImplBase& mainWindow, ShellSettings settings);
+    // `mainWindow` (and `trayIcon`, the window's tray icon, when given)
+    // outlive the page; the page registers with SkinObserver() at once and
+    // leaves it when it goes.
+    SkinMenuPage(dui::WindowImplBase& mainWindow, ShellSettings settings,
+                 dui::CTrayIcon* trayIcon = nullptr);
     ~SkinMenuPage() override;
 
     void OnNotify(dui::TNotifyUI& msg) override;
@@ -47,10 +54,15 @@ private:
     void LoadChosenLanguage();
     void OpenSettingsMenu();
     void OpenTrayMenu();
+    // Checks the menu item of the language in use.
+    void MarkLanguage(dui::CMenuWnd& menu) const;
+    // The tray menu's items for a desktop that draws it.
+    void PublishTrayMenu();
     void ExecuteMenuItem(const dui::CDuiString& name, const dui::CDuiString& text);
 
     dui::WindowImplBase& window_;
     ShellSettings settings_;
+    dui::CTrayIcon* trayIcon_;
     dui::HWND lastMenu_ = dui::kNullWindow;
 };
 

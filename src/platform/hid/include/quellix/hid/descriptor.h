@@ -140,6 +140,9 @@ ParseResult parseReportDescriptor(std::span<const std::uint8_t> bytes, ParsedDes
 // any separators, '#' or "//" comments).  On error `bytes` is empty and the
 // message says what is wrong without repeating the file name.
 ParseResult loadDescriptorFile(const std::string& fileName, std::vector<std::uint8_t>& bytes);
+// The same for a file's contents already read.
+ParseResult descriptorFromFileContents(const std::string& content,
+                                       std::vector<std::uint8_t>& bytes);
 
 // One line per top-level collection, e.g.
 // "col 1 usage_page 0x000c usage 0x0001 input 5 output 0 feature 0 caps input 1/0 output 0/0

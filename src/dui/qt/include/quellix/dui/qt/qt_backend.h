@@ -52,9 +52,11 @@ public:
     std::int64_t nowMs() override;
     void timersChanged() override;
     RECT workArea() override;
+    RECT workAreaAt(POINT point) override;
     POINT cursorPos() override;
     std::optional<CDuiString> showFileDialog(const FileDialogRequest& request) override;
     void trayIconChanged(const CTrayIcon& icon, bool deleted) override;
+    bool trayAvailable() override;
     void openUrl(const CDuiString& url) override;
     KeyboardGrab grabKeyboard(CWindowWnd& window) override;
     void releaseKeyboard(CWindowWnd& window) override;

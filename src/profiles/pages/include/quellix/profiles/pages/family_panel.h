@@ -39,6 +39,8 @@ inline constexpr const char* kBadNameMessage = "pro_bad_name_text";
 // ... and for a profile file that could not be written where the user
 // must know (a rename that was given up).
 inline constexpr const char* kSaveFailedMessage = "pro_save_failed_text";
+// The delete confirmation, naming the profile ("%s").
+inline constexpr const char* kDeleteQuestion = "message_delete_profile";
 // ... and for a chosen program that is not an executable file.
 inline constexpr const char* kNotProgramMessage = "pro_not_program_text";
 
@@ -59,6 +61,10 @@ public:
     // position below 0 clears the selection (no Select).  True when the
     // selection changed.
     bool SelectQuietly(int position);
+    // The same for a profile watcher: nobody asked for this selection, so a
+    // failure on the way (a key page for a device that is not connected) is
+    // logged, not put in front of the user.
+    bool SelectQuietlyInBackground(int position);
     // The family's catalogue (its file and sections).
     Catalogue catalogue() const;
 
@@ -105,7 +111,9 @@ private:
     void ShowMessage(const char* key);
     // The message of `key` with the failure's reason; nothing for success.
     void ShowFailure(const char* key, const Result& result);
-    std::optional<std::string> AskForFile(bool save, std::string_view extension);
+    // The import (open) or export (save, proposing `proposedName`) dialog.
+    std::optional<std::string> AskForFile(bool save, std::string_view extension,
+                                          const std::string& proposedName);
     // The effects of a selection or a reset on the other pages.
     void AfterSelect();
     void AfterReset();
@@ -127,6 +135,7 @@ private:
     Family family_;
     ProfileHost& host_;
     bool postMessages_ = false;
+    bool inBackground_ = false;
 };
 
 } // namespace quellix::profiles::pages

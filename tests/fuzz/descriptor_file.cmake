@@ -1,0 +1,1 @@
+quellix_fuzz(descriptor_file_fuzz quellix_hid)

@@ -1,0 +1,1 @@
+quellix_fuzz(layout_fuzz quellix_dui)
