@@ -36,7 +36,8 @@ cleanup() {
 trap cleanup EXIT
 ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$display" >/dev/null 2>&1; }
 for _ in $(seq 20); do
-    display=$((200 + RANDOM % 700))
+    # QUELLIX_XVFB_FIRST moves the range (people sharing a machine keep apart).
+    display=$((${QUELLIX_XVFB_FIRST:-200} + RANDOM % 400))
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
     Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
