@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-    qt6-base-dev qt6-svg-dev libqt6svg6-dev
+    qt6-base-dev qt6-svg-dev
     librsvg2-bin python3
     clang-14 libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick openbox xdotool trayer libxres1

@@ -37,8 +37,10 @@ trap cleanup EXIT
 ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$display" >/dev/null 2>&1; }
 for _ in $(seq 20); do
     # QUELLIX_A11Y_DISPLAYS=FIRST-LAST keeps the numbers within a range of
-    # one's own (machines shared by several people).
-    range=${QUELLIX_A11Y_DISPLAYS:-200-899}
+    # one's own (machines shared by several people); QUELLIX_XVFB_FIRST
+    # moves the start of the default range.
+    default_first=${QUELLIX_XVFB_FIRST:-200}
+    range=${QUELLIX_A11Y_DISPLAYS:-$default_first-$((default_first + 699))}
     first=${range%-*} last=${range#*-}
     display=$((first + RANDOM % (last - first + 1)))
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue

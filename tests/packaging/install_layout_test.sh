@@ -21,6 +21,7 @@ expect() {
 }
 expect bin/quellix
 expect bin/quellixctl
+expect libexec/quellix/quellix-desktop
 expect share/quellix/skin/res.xml
 expect share/quellix/skin/main.xml
 expect share/quellix/skin/lan_cn.xml

@@ -66,7 +66,11 @@ TEST(ProgramData, FoundUnderTheInstallPrefixShareFolder) {
     fs::create_directories(dir / "prefix" / "share" / "quellix" / "skin");
     fs::create_directories(dir / "configured" / "skin");
     const fs::path share = dir / "prefix" / "share" / "quellix";
-    for (const fs::path& programDir : {dir / "prefix" / "bin/", dir / "prefix" / "bin"}) {
+    // bin/quellix, and the desktop program it starts in libexec/quellix/.
+    fs::create_directories(dir / "prefix" / "libexec" / "quellix");
+    for (const fs::path& programDir :
+         {dir / "prefix" / "bin/", dir / "prefix" / "bin", dir / "prefix" / "libexec" / "quellix/",
+          dir / "prefix" / "libexec" / "quellix"}) {
         const ProgramData data = findProgramData(programDir, dir / "configured");
         EXPECT_EQ(data.skinDir, share / "skin") << programDir;
         EXPECT_EQ(data.defaultsDir, share / "defaults") << programDir;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,17 +119,23 @@ INSTANTIATE_TEST_SUITE_P(Claims, SecondInstance, ::testing::Values(true, false),
                              return info.param ? "InRuntimeDirectory" : "AbstractSocket";
                          });
 
-// Whether the process has a handler for SIGTERM yet (its SigCgt mask).
-bool catchesTerm(pid_t pid) {
+// Whether SIGTERM is in one of the process's signal masks ("SigCgt:" has
+// a handler, "SigBlk:" blocked).
+bool termIn(pid_t pid, const char* mask) {
     std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-            return (mask >> (SIGTERM - 1)) & 1u;
+        if (line.rfind(mask, 0) == 0) {
+            const unsigned long long bits =
+                std::stoull(line.substr(std::strlen(mask)), nullptr, 16);
+            return (bits >> (SIGTERM - 1)) & 1u;
         }
     }
     return false;
+}
+
+bool catchesTerm(pid_t pid) {
+    return termIn(pid, "SigCgt:");
 }
 
 // A stop that comes as soon as the program handles it (long before its
@@ -157,6 +164,21 @@ TEST(ProcessLife, AStopAsSoonAsItIsHandledEndsWithSuccess) {
     EXPECT_EQ(readFile(dir + "/run.log").find("InitWindow"), std::string::npos);
     kill(pid, SIGTERM);
     EXPECT_EQ(waitExit(pid), 0) << readFile(dir + "/run.log");
+
+    // A stop as soon as `quellix` holds the signals back (its first step,
+    // before the desktop program's libraries are loaded) waits until the
+    // program takes it, and ends it with success.
+    for (int start = 0; start < 3; ++start) {
+        const pid_t early = launch(dir + "/early.log");
+        ASSERT_GT(early, 0);
+        bool blocked = false;
+        for (int i = 0; i < 50000 && !blocked; ++i) {
+            blocked = termIn(early, "SigBlk:") || catchesTerm(early);
+        }
+        ASSERT_TRUE(blocked);
+        kill(early, SIGTERM);
+        EXPECT_EQ(waitExit(early), 0) << readFile(dir + "/early.log");
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -43,9 +43,11 @@ std::unique_ptr<quellix::sim::Simulator> startSimulator(const quellix::app::AppO
 #endif
 
 // SIGTERM and SIGINT end the run through the window's normal shutdown:
-// the handler only writes a byte that the event loop reads.  The signals
-// are caught from the first instruction on; a stop that comes before the
-// window exists waits in the pipe until the event loop runs.
+// the handler only writes a byte that the event loop reads.  The `quellix`
+// that starts this program blocked both before the libraries were loaded;
+// they are unblocked once the handler is there, so a stop that came
+// meanwhile is taken now.  A stop that comes before the window exists
+// waits in the pipe until the event loop runs.
 int g_signalPipe[2] = {-1, -1};
 
 extern "C" void onTerminationSignal(int) {
@@ -56,15 +58,20 @@ extern "C" void onTerminationSignal(int) {
 // Runs before the program's static initialisers, as early as the process
 // can run code of its own.
 __attribute__((constructor)) void catchTerminationSignals() {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
-        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
     }
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // Without the pipe the signals keep their default action.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 // A stop asked for before the event loop ran: nothing slow is left to

@@ -208,6 +208,12 @@ ProgramData findProgramData(const fs::path& programDir, const fs::path& installe
     if (!programDir.empty() && hasSkin(shared)) {
         return installed(shared.lexically_normal());
     }
+    // The desktop program in "<prefix>/libexec/quellix/".
+    const fs::path fromLibexec = folder.parent_path().parent_path() / "share" / "quellix";
+    if (!programDir.empty() && folder.parent_path().filename() == "libexec" &&
+        hasSkin(fromLibexec)) {
+        return installed(fromLibexec.lexically_normal());
+    }
     if (hasSkin(installedDataDir)) {
         return installed(installedDataDir);
     }

@@ -85,7 +85,8 @@ struct ProgramData {
 //   - beside the program: programDir/skin/ and the default files in
 //     programDir itself (the build tree);
 //   - programDir/../share/quellix/skin/ and .../defaults/ (an install under
-//     any prefix);
+//     any prefix), or from <prefix>/libexec/quellix/ (where the desktop
+//     program lies) <prefix>/share/quellix/;
 //   - installedDataDir/skin/ and installedDataDir/defaults/ (the data folder
 //     the build was configured for).
 // A layout counts as found when its skin folder exists.  When none is
