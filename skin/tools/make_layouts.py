@@ -292,7 +292,7 @@ def macro_page(x):
         moves.append(
             f'<HorizontalLayout height="26" childpadding="6">\n'
             f'  <Button name="{x}_macro_inset_{part}_btn" text="{label}" width="112" height="26" {BTN}/>\n'
-            f'  <Edit name="{x}_mouse_{edit}_edit" text="10" height="26" numberonly="true" tooltip="macro_insert_distance_tip" {EDIT}/>\n'
+            f'  <Edit name="{x}_mouse_{edit}_edit" text="10" height="26" numberonly="true" resourcetext="true" tooltip="macro_insert_distance_tip" {EDIT}/>\n'
             f"</HorizontalLayout>"
         )
     rec_options = "\n".join(
@@ -321,7 +321,8 @@ def macro_page(x):
         <Button name="{x}_macro_btn_export" text="pro_export_text" width="60" height="28" {BTN}/>
       </HorizontalLayout>
       <HorizontalLayout height="28" childpadding="6">
-        <Edit name="{x}_macro_edit_macroname" height="28" tooltip="macro_name_tip" {EDIT}/>
+        <Label text="macro_name_label" width="40" textcolor="#FFAEB6C6" font="3"/>
+        <Edit name="{x}_macro_edit_macroname" height="28" {EDIT}/>
         <Button name="{x}_macro_btn_savemacroname" text="pro_save_name_text" width="60" height="28" {BTN}/>
       </HorizontalLayout>
     </VerticalLayout>
@@ -341,7 +342,7 @@ def macro_page(x):
       <Label text="macro_col_state" {LABEL}/>
       <Label text="macro_col_delay" {LABEL}/>
     </HorizontalLayout>
-    <List name="{x}_Macro_list" {LIST}/>
+    <List name="{x}_Macro_list" tooltip="macro_actions_tip" {LIST}/>
     <HorizontalLayout height="28" childpadding="6">
       {icon_button(f"{x}_macro_btn_uptop", "top", "macro_uptop_tip")}
       {icon_button(f"{x}_macro_btn_up", "up", "macro_up_tip")}

@@ -26,7 +26,9 @@ done
     exit 1
 }
 
-# A display of its own, picked at random so that runs side by side do not meet.
+# A display of its own, picked at random so that runs side by side do not meet
+# (QUELLIX_A11Y_DISPLAYS="FIRST COUNT" narrows the range, default "200 700").
+read -r display_first display_count <<<"${QUELLIX_A11Y_DISPLAYS:-200 700}"
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -36,7 +38,7 @@ cleanup() {
 trap cleanup EXIT
 ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$display" >/dev/null 2>&1; }
 for _ in $(seq 20); do
-    display=$((200 + RANDOM % 700))
+    display=$((display_first + RANDOM % display_count))
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
     Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
