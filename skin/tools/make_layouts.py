@@ -374,7 +374,7 @@ def macro_page(x):
       <VerticalLayout childpadding="8">
         <Label text="macro_key_action_label" height="20" {LABEL}/>
         <Combo name="{x}_macro_combo_keyselect" height="28" {COMBO}/>
-        <Combo name="{x}_macro_combo_upordown" height="28" {COMBO}>
+        <Combo name="{x}_macro_combo_upordown" height="28" tooltip="macro_updown_tip" {COMBO}>
           <ListLabelElement text="macro_key_up_text" height="26"/>
           <ListLabelElement text="macro_key_down_text" height="26"/>
         </Combo>

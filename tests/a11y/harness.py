@@ -402,6 +402,13 @@ def screenshot(name):
     subprocess.run(["import", "-window", window, os.path.join(folder, name)], check=True)
 
 
+def unnamed_controls(root):
+    """Shown controls a screen reader can only call by their layout name."""
+    return ["%s" % describe(node) for node in walk(root)
+            if showing(node) and node.getRole() not in GROUPING_ROLES and
+            (not node.name or node.name == node.description)]
+
+
 def case_mouse_macro_records_typed_keys(program):
     """Mouse tab, Macros: a new macro records "ab" typed on the keyboard
     with the fixed 50 ms delays and without mouse events; saved, its file
@@ -428,6 +435,18 @@ def case_mouse_macro_records_typed_keys(program):
     names = [item.name for item in list_items(main, "ms_Macro_list")]
     assert names[0].startswith("A, Press, 50"), names
     screenshot("macro-recorded.png")
+    # Every control of the page, the action editor and the inserts has a
+    # name of its own.
+    page = control(main, "ms_macro_page")
+    do_action(list_items(main, "ms_Macro_list")[1], "press")
+    wait_for("the key action open", lambda: showing(control(main, "ms_macro_combo_upordown")))
+    assert control(main, "ms_macro_combo_upordown").name == "Press or release"
+    missing = unnamed_controls(page)
+    do_action(control(main, "ms_macro_btn_shubiao"), "toggle")
+    wait_for("the inserts shown", lambda: showing(control(main, "ms_mouse_x_left_edit")))
+    missing += unnamed_controls(page)
+    do_action(control(main, "ms_macro_btn_shubiao"), "toggle")
+    assert not missing, "controls without a name:\n  " + "\n  ".join(sorted(set(missing)))
     do_action(control(main, "ms_macro_btn_save"), "press")
     wait_for("the save/cancel pane gone",
              lambda: not showing(control(main, "ms_macro_tab_saveorcancel")))
@@ -473,6 +492,8 @@ def case_pattern_step_edit_reaches_the_file_and_the_mouse(program):
         "12,0,5,0,0,mouse_move_to_down_text", "0,0,4,255,0,mouse_move_to_right_text"])
     assert len(macro_file_actions(path)) == 180
     screenshot("patterns-edited.png")
+    missing = unnamed_controls(control(main, "ms_cursor_page"))
+    assert not missing, "controls without a name:\n  " + "\n  ".join(missing)
     do_action(control(main, "ms_bulletdate_save_btn"), "press")
     expected = pattern_image(data_folder("ms"))
     wait_for("the mouse has the patterns", lambda: dump_section(

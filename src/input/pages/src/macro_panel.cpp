@@ -469,12 +469,17 @@ void MacroPanel::Save() {
     if (!library) {
         return;
     }
-    if (const auto index = Current(*library)) {
-        // A save that fails keeps the edit, so that nothing is lost.
-        if (const Result saved = library->save(*index, actions_.Lines()); !saved.ok()) {
-            Fail("message_macro_failed", saved);
-            return;
-        }
+    // A save that fails keeps the edit, so that nothing is lost.
+    const auto index = Current(*library);
+    if (!index) {
+        Fail("message_macro_failed",
+             Result::failure(Status::BadArgument,
+                             "the library no longer has the macro '" + current_ + "'"));
+        return;
+    }
+    if (const Result saved = library->save(*index, actions_.Lines()); !saved.ok()) {
+        Fail("message_macro_failed", saved);
+        return;
     }
     Unlock();
 }
