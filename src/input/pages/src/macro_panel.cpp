@@ -27,7 +27,7 @@ constexpr std::array kEditingControls = {
     "macro_btn_downbottom",    "macro_btn_delete",     "macro_btn_deleteall",  "macro_btn_cancel",
     "macro_btn_redio",         "macro_check_time",     "macro_keyboard_event", "macro_mouse_click",
     "macro_mouse_roller",      "macro_mouse_move",     "macro_btn_name_sub",   "macro_btn_export",
-    "macro_btn_savemacroname", "macro_edit_macroname",
+    "macro_btn_savemacroname", "macro_edit_macroname", "macro_btn_shubiao",
 };
 
 // Insert buttons and the mouse-action entries they add.
@@ -225,6 +225,11 @@ bool MacroPanel::Editing() const {
 void MacroPanel::SetEditingEnabled(bool on) {
     for (const char* suffix : kEditingControls) {
         Enable(suffix, on);
+    }
+    if (!on) {
+        // Mouse actions are inserted into a macro: the names come back.
+        SetChecked("macro_btn_shubiao", false);
+        ShowInsertPanel(false);
     }
 }
 
