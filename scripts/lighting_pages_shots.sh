@@ -17,14 +17,7 @@ bin=${QUELLIX_BUILD_DIR:-build}/bin
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+session_work
 
 start_xvfb 1280x800x24
 start_openbox

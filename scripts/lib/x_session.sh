@@ -54,3 +54,16 @@ check() {
         failures=$((failures + 1))
     fi
 }
+
+# session_work: a work folder ($work) and a list of started processes
+# ($pids) that go when the script ends, however it ends.
+session_work() {
+    work=$(mktemp -d)
+    pids=()
+    trap session_cleanup EXIT
+}
+session_cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}

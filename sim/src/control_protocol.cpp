@@ -11,6 +11,96 @@
 namespace quellix::sim {
 namespace {
 
+// What a verb does once its words are parsed: the answer packet, or an
+// exception whose text is the error.
+using VerbHandler = std::string (*)(ControlTarget&, const ControlCommand&);
+
+constexpr const char* kOk = "ok";
+
+int countOr1(const ControlCommand& c) {
+    return c.numbers.size() > 1 ? static_cast<int>(c.numbers[1]) : 1;
+}
+
+std::string runList(ControlTarget& target, const ControlCommand&) {
+    std::string out = kOk;
+    for (const auto& [model, productId] : target.plugged()) {
+        char id[16];
+        std::snprintf(id, sizeof id, " %04x", productId);
+        out += "\n" + std::string(modelName(model)) + id;
+    }
+    return out;
+}
+
+std::string runPlug(ControlTarget& target, const ControlCommand& c) {
+    if (!c.numbers.empty() && *c.model != Model::Keyboard) {
+        return "error: only the keyboard is plugged with a chosen product id";
+    }
+    target.plug(*c.model, c.numbers.empty() ? kDefaultKeyboardProductId
+                                            : static_cast<std::uint16_t>(c.numbers[0]));
+    return kOk;
+}
+
+std::string runUnplug(ControlTarget& target, const ControlCommand& c) {
+    target.unplug(*c.model);
+    return kOk;
+}
+
+std::string runNotify(ControlTarget& target, const ControlCommand& c) {
+    target.notify(*c.model, static_cast<std::uint16_t>(c.numbers[0]));
+    return kOk;
+}
+
+std::string runDump(ControlTarget& target, const ControlCommand& c) {
+    return "ok\n" + target.dump(*c.model);
+}
+
+std::string runDrop(ControlTarget& target, const ControlCommand& c) {
+    target.faults(*c.model).dropCount = static_cast<int>(c.numbers[0]);
+    return kOk;
+}
+
+std::string runStatus(ControlTarget& target, const ControlCommand& c) {
+    if (c.numbers[0] > 0xFF) {
+        return "error: status must be a byte";
+    }
+    FaultSettings& f = target.faults(*c.model);
+    f.injectedStatus = static_cast<std::uint8_t>(c.numbers[0]);
+    f.statusCount = countOr1(c);
+    return kOk;
+}
+
+std::string runLatency(ControlTarget& target, const ControlCommand& c) {
+    target.faults(*c.model).latency = std::chrono::microseconds(c.numbers[0]);
+    return kOk;
+}
+
+std::string runSpike(ControlTarget& target, const ControlCommand& c) {
+    FaultSettings& f = target.faults(*c.model);
+    f.spike = std::chrono::microseconds(c.numbers[0]);
+    f.spikeCount = countOr1(c);
+    return kOk;
+}
+
+std::string runShort(ControlTarget& target, const ControlCommand& c) {
+    if (c.numbers[0] == 0 || c.numbers[0] >= kReportSize) {
+        return "error: a short reply has 1..63 bytes";
+    }
+    FaultSettings& f = target.faults(*c.model);
+    f.shortLength = c.numbers[0];
+    f.shortCount = countOr1(c);
+    return kOk;
+}
+
+std::string runUnplugAfter(ControlTarget& target, const ControlCommand& c) {
+    if (c.numbers[0] == 0) {
+        target.unplug(*c.model);
+    } else {
+        target.faults(*c.model).unplugAfter = static_cast<int>(c.numbers[0]);
+    }
+    return kOk;
+}
+
+// The words each verb takes and what it does.
 struct VerbRule {
     std::string_view verb;
     bool takesModel;
@@ -18,21 +108,28 @@ struct VerbRule {
     std::size_t maxNumbers;
     unsigned long maxValue;
     std::string_view usage;
+    VerbHandler run;
 };
 
 constexpr VerbRule kVerbs[] = {
-    {"plug", true, 0, 1, 0xFFFF, "plug <model> [product-id]"},
-    {"unplug", true, 0, 0, 0, "unplug <model>"},
-    {"notify", true, 1, 1, 0xFFFF, "notify <model> <usage>"},
-    {"dump", true, 0, 0, 0, "dump <model>"},
-    {"drop", true, 1, 1, 1000000, "drop <model> <count>"},
-    {"status", true, 1, 2, 1000000, "status <model> <status-byte> [count]"},
-    {"latency", true, 1, 1, 10000000, "latency <model> <microseconds>"},
-    {"spike", true, 1, 2, 10000000, "spike <model> <microseconds> [count]"},
-    {"short", true, 1, 2, 1000000, "short <model> <bytes> [count]"},
-    {"unplug-after", true, 1, 1, 1000000, "unplug-after <model> <frames>"},
-    {"list", false, 0, 0, 0, "list"},
+    {"plug", true, 0, 1, 0xFFFF, "plug <model> [product-id]", runPlug},
+    {"unplug", true, 0, 0, 0, "unplug <model>", runUnplug},
+    {"notify", true, 1, 1, 0xFFFF, "notify <model> <usage>", runNotify},
+    {"dump", true, 0, 0, 0, "dump <model>", runDump},
+    {"drop", true, 1, 1, 1000000, "drop <model> <count>", runDrop},
+    {"status", true, 1, 2, 1000000, "status <model> <status-byte> [count]", runStatus},
+    {"latency", true, 1, 1, 10000000, "latency <model> <microseconds>", runLatency},
+    {"spike", true, 1, 2, 10000000, "spike <model> <microseconds> [count]", runSpike},
+    {"short", true, 1, 2, 1000000, "short <model> <bytes> [count]", runShort},
+    {"unplug-after", true, 1, 1, 1000000, "unplug-after <model> <frames>", runUnplugAfter},
+    {"list", false, 0, 0, 0, "list", runList},
 };
+
+const VerbRule* findVerb(std::string_view verb) {
+    const auto entry = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                    [&](const VerbRule& v) { return v.verb == verb; });
+    return entry == std::end(kVerbs) ? nullptr : entry;
+}
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -70,9 +167,8 @@ std::variant<ControlCommand, std::string> parseControlCommand(std::string_view l
     if (words.empty()) {
         return std::string("empty command");
     }
-    const auto entry = std::find_if(std::begin(kVerbs), std::end(kVerbs),
-                                    [&](const VerbRule& v) { return v.verb == words[0]; });
-    if (entry == std::end(kVerbs)) {
+    const VerbRule* entry = findVerb(words[0]);
+    if (entry == nullptr) {
         return "unknown command '" + std::string(words[0]) + "'";
     }
     ControlCommand command{std::string(entry->verb), std::nullopt, {}};
@@ -115,64 +211,11 @@ std::string executeControlCommand(ControlTarget& target, std::string_view line) 
         return "error: " + *error;
     }
     const ControlCommand& c = std::get<ControlCommand>(parsed);
+    if (!target.offers(c.verb)) {
+        return "error: this simulator does not offer '" + c.verb + "'";
+    }
     try {
-        if (c.verb == "list") {
-            std::string out = "ok";
-            for (const auto& [model, productId] : target.plugged()) {
-                char id[16];
-                std::snprintf(id, sizeof id, " %04x", productId);
-                out += "\n" + std::string(modelName(model)) + id;
-            }
-            return out;
-        }
-        if (!target.offers(c.verb)) {
-            return "error: this simulator does not offer '" + c.verb + "'";
-        }
-        const Model model = *c.model;
-        const auto number = [&](std::size_t i) { return c.numbers.at(i); };
-        const auto countOr1 = [&] {
-            return c.numbers.size() > 1 ? static_cast<int>(number(1)) : 1;
-        };
-        FaultSettings& f = target.faults(model);
-        if (c.verb == "plug") {
-            if (!c.numbers.empty() && model != Model::Keyboard) {
-                return "error: only the keyboard is plugged with a chosen product id";
-            }
-            target.plug(model, c.numbers.empty() ? kDefaultKeyboardProductId
-                                                 : static_cast<std::uint16_t>(number(0)));
-        } else if (c.verb == "unplug") {
-            target.unplug(model);
-        } else if (c.verb == "notify") {
-            target.notify(model, static_cast<std::uint16_t>(number(0)));
-        } else if (c.verb == "dump") {
-            return "ok\n" + target.dump(model);
-        } else if (c.verb == "drop") {
-            f.dropCount = static_cast<int>(number(0));
-        } else if (c.verb == "status") {
-            if (number(0) > 0xFF) {
-                return "error: status must be a byte";
-            }
-            f.injectedStatus = static_cast<std::uint8_t>(number(0));
-            f.statusCount = countOr1();
-        } else if (c.verb == "latency") {
-            f.latency = std::chrono::microseconds(number(0));
-        } else if (c.verb == "spike") {
-            f.spike = std::chrono::microseconds(number(0));
-            f.spikeCount = countOr1();
-        } else if (c.verb == "short") {
-            if (number(0) == 0 || number(0) >= kReportSize) {
-                return "error: a short reply has 1..63 bytes";
-            }
-            f.shortLength = number(0);
-            f.shortCount = countOr1();
-        } else if (c.verb == "unplug-after") {
-            if (number(0) == 0) {
-                target.unplug(model);
-            } else {
-                f.unplugAfter = static_cast<int>(number(0));
-            }
-        }
-        return "ok";
+        return findVerb(c.verb)->run(target, c);
     } catch (const std::exception& e) {
         return std::string("error: ") + e.what();
     }

@@ -50,7 +50,7 @@ std::string formatDump(const Firmware& firmware, const DeviceStats& stats, bool 
         out << "key page 0\n";
         hexRows(out, keys, 0, std::min<std::size_t>(keys.size(), 378));
     }
-    // The image memories up to the last byte written (whole rows).
+    // The image memories up to the last byte written.
     const auto images = {std::tuple{"macro memory", Region::Macro, firmware.macroWritten()},
                          std::tuple{"pointer memory", Region::Pointer, firmware.pointerWritten()}};
     for (const auto& [name, which, written] : images) {
@@ -59,7 +59,7 @@ std::string formatDump(const Firmware& firmware, const DeviceStats& stats, bool 
             continue;
         }
         out << name << " (" << memory.size() << " bytes, " << written << " written)\n";
-        hexRows(out, memory, 0, std::min(memory.size(), (written + 15) / 16 * 16));
+        hexRows(out, memory, 0, std::min(memory.size(), written));
     }
     if (!firmware.lastRefusal().empty()) {
         out << "last refusal: " << firmware.lastRefusal() << '\n';

@@ -33,6 +33,8 @@ namespace quellix::sim {
 
 inline constexpr const char* kUhidNode = "/dev/uhid";
 
+class DeviceServer;
+
 struct UhidOptions {
     // Where control.sock is served.  Empty: a fresh temporary directory
     // (mode 0700), removed on destruction.  An existing directory must
@@ -63,8 +65,7 @@ public:
     void unplug(Model model);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<DeviceServer> server_;
 };
 
 } // namespace quellix::sim

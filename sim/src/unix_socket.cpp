@@ -1,5 +1,6 @@
 #include "unix_socket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -97,6 +98,50 @@ std::string requestReply(int fd, const std::string& request, int timeoutMs) {
     }
     answer.resize(static_cast<std::size_t>(n));
     return answer;
+}
+
+namespace {
+constexpr std::size_t kReceiveBuffer = 512;
+} // namespace
+
+void acceptAll(int listenFd, std::vector<int>& clients) {
+    for (;;) {
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        clients.push_back(fd);
+    }
+}
+
+bool receivePacket(int fd, std::vector<std::uint8_t>& packet) {
+    packet.resize(kReceiveBuffer);
+    const ssize_t n = ::recv(fd, packet.data(), packet.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n < 0) {
+        packet.clear();
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+    if (n == 0) {
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(n);
+    packet.resize(std::min(size, kReceiveBuffer));
+    if (size > kReceiveBuffer) {
+        packet.push_back(0);
+    }
+    return true;
+}
+
+void sendPacket(int fd, std::span<const std::uint8_t> bytes) {
+    (void)::send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+void dropClient(std::vector<int>& clients, int fd) {
+    const auto it = std::find(clients.begin(), clients.end(), fd);
+    if (it != clients.end()) {
+        ::close(fd);
+        clients.erase(it);
+    }
 }
 
 } // namespace quellix::sim

@@ -44,6 +44,8 @@ COMBO = (
     'textcolor="#FFE6E9EF" disabledtextcolor="#FF5A6070" textpadding="8,0,26,0"'
 )
 LABEL = 'textcolor="#FFAEB6C6" font="3"'
+# Texts of what a page shows but does not offer.
+FADED_TEXT = "#FF5A6070"
 LIST = (
     'bkcolor="#FF111318" bordersize="1" bordercolor="#FF2C313C" borderround="6,6" inset="2,2,2,2" '
     'itemtextcolor="#FFE6E9EF" itemhotimage="file=\'common/item_hot.png\' corner=\'4,4,4,4\'" '
@@ -707,16 +709,26 @@ def mouse_dpi():
         for n in range(5)
     )
     stages = []
+    # The mouse keeps four DPI levels: stages 5 and 6 are drawn (their labels
+    # still take the active-stage colour) but offer nothing to move or pick.
+    stored = 4
     for i in range(1, 7):
+        kept = i <= stored
+        off = '' if kept else ' enabled="false" tooltip="dpi_stage_not_stored"'
+        faded = '' if kept else f' disabledtextcolor="{FADED_TEXT}"'
+        value = 200 + i * 8 * 200 if kept else "-"
+        colour_tip = "dpi_colour_tip" if kept else "dpi_stage_not_stored"
+        # No colour is stored for the stage: its button shows none.
+        colour = f"{PRESETS[i]:08X}" if kept else "FF2C313C"
         stages.append(
             f'<HorizontalLayout height="30" childpadding="8">\n'
             f'  <Label name="ms_DPI{i}_label_rank" text="{i}" width="24" align="center" textcolor="#FFFFFFFF" font="2"/>\n'
-            f'  <Label name="ms_DPI{i}_min" text="200" width="40" align="right" {LABEL}/>\n'
-            f'  <Slider name="ms_DPI{i}_slider" height="16" padding="0,7,0,0" min="0" max="49" value="{i * 8}" {SLIDER}/>\n'
-            f'  <Label name="ms_DPI{i}_max" text="10000" width="44" {LABEL}/>\n'
-            f'  <Label name="ms_DPI{i}_label_value" text="{200 + i * 8 * 200}" width="52" align="right" textcolor="#FFFFFFFF" font="2"/>\n'
-            f'  <Button name="ms_DPIcolor_btn_{i}" width="34" height="22" padding="0,4,0,0" bkcolor="#{PRESETS[i]:08X}" '
-            f'borderround="6,6" tooltip="dpi_colour_tip"/>\n'
+            f'  <Label name="ms_DPI{i}_min" text="200" width="40" align="right" {LABEL}{off}{faded}/>\n'
+            f'  <Slider name="ms_DPI{i}_slider" height="16" padding="0,7,0,0" min="0" max="49" value="{i * 8}" {SLIDER}{off}/>\n'
+            f'  <Label name="ms_DPI{i}_max" text="10000" width="44" {LABEL}{off}{faded}/>\n'
+            f'  <Label name="ms_DPI{i}_label_value" text="{value}" width="52" align="right" textcolor="#FFFFFFFF" font="2"/>\n'
+            f'  <Button name="ms_DPIcolor_btn_{i}" width="34" height="22" padding="0,4,0,0" bkcolor="#{colour}" '
+            f'borderround="6,6" tooltip="{colour_tip}"{"" if kept else chr(32) + "enabled=" + chr(34) + "false" + chr(34)}/>\n'
             f"</HorizontalLayout>"
         )
     rates = items(["rate_125", "rate_250", "rate_500", "rate_1000"])
@@ -755,8 +767,10 @@ def mouse_dpi():
         <Edit name="ms_gunlun_speed_edit" text="3" width="60" height="28" {EDIT}/>
         {icon_button("ms_gunlun_speed_up_btn", "plus", "dpi_wheel_up_tip")}
       </HorizontalLayout>
-      <Label text="dpi_sensor_height_label" height="18" {LABEL}/>
-      <Slider name="ms_sensor_height_slider" height="16" min="0" max="2" value="1" {SLIDER}/>
+      <Label name="ms_gunlun_speed_hint" text="dpi_wheel_speed_profile_only" height="16" visible="false" {LABEL}/>
+      <!-- No slot byte stores the lift-off distance: shown, not offered. -->
+      <Label text="dpi_sensor_height_label" height="18" {LABEL} enabled="false" disabledtextcolor="{FADED_TEXT}"/>
+      <Slider name="ms_sensor_height_slider" height="16" min="0" max="2" value="1" {SLIDER} enabled="false" tooltip="dpi_sensor_height_not_stored"/>
     </VerticalLayout>
   </HorizontalLayout>
 </VerticalLayout>

@@ -241,6 +241,20 @@ class ServedSimulator:
         subprocess.run([self.tool, *words, "--dir", self.dir], check=True,
                        stdout=subprocess.DEVNULL)
 
+    def slot_memory(self, model):
+        """The device's slot memory as `quellix-sim dump` shows it."""
+        out = subprocess.run([self.tool, "dump", model, "--dir", self.dir], check=True,
+                             capture_output=True, text=True).stdout
+        memory, inside = [], False
+        for line in out.splitlines():
+            if line.startswith("slot memory"):
+                inside = True
+            elif inside and line.startswith("  ") and ":" in line:
+                memory += [int(b, 16) for b in line.split(":", 1)[1].split()]
+            elif inside:
+                break
+        return memory
+
     def stop(self):
         self.process.terminate()
         self.process.wait(10)
@@ -285,6 +299,17 @@ def choose(combo, index):
              lambda: selected(items[index]))
 
 
+def open_mouse_button(main, button):
+    """The mouse's key page with `button` chosen for editing."""
+    time.sleep(1.0)
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_key_Op_tab"), "press")
+    key = wait_for("%s shown" % button,
+                   lambda: showing(control(main, button)) and control(main, button))
+    do_action(key, "toggle")
+    wait_for("the function panel shown", lambda: showing(control(main, "ms_tab_function")))
+
+
 def dump_section(simulator, model, title):
     """The hex bytes of a section of `quellix-sim dump` as one list."""
     out = subprocess.run([simulator.tool, "dump", model, "--dir", simulator.dir], check=True,
@@ -312,13 +337,7 @@ def case_key_page_saves_a_button_to_the_device(program):
         f.write("[MACROACTIONCOUNT]\ncount=2\n[MACROACTION]\n"
                 "0=5,0,138,4,1,keyboard_key_A\n1=0,0,10,4,0,keyboard_key_A\n")
     main = settled_main(program)
-    time.sleep(1.0)
-    do_action(control(main, "ms_tab"), "press")
-    do_action(control(main, "ms_key_Op_tab"), "press")
-    key = wait_for("the forward button shown",
-                   lambda: showing(control(main, "ms_key_3")) and control(main, "ms_key_3"))
-    do_action(key, "toggle")
-    wait_for("the function panel shown", lambda: showing(control(main, "ms_tab_function")))
+    open_mouse_button(main, "ms_key_3")
     choose(control(main, "ms_key_fct_combo"), 4)
     dpi = wait_for("the DPI functions shown",
                    lambda: showing(control(main, "ms_key_fct_combo_14")) and
@@ -512,6 +531,139 @@ def case_pattern_step_edit_reaches_the_file_and_the_mouse(program):
 case_pattern_step_edit_reaches_the_file_and_the_mouse.served = True
 
 
+def case_key_page_captures_a_typed_key(program):
+    """Mouse tab, Keys, the back button, keyboard key with LCtrl as the
+    modifier, then the A key typed on the keyboard (xdotool): the capture
+    field names it, the button reads "Left Ctrl + A", and after saving the
+    mouse's slot 4 holds 20 01 04."""
+    main = settled_main(program)
+    open_mouse_button(main, "ms_key_4")
+    choose(control(main, "ms_key_fct_combo"), 6)
+    modifier = wait_for("the modifier combo shown",
+                        lambda: showing(control(main, "ms_key_fct_combo_31")) and
+                        control(main, "ms_key_fct_combo_31"))
+    choose(modifier, 1)
+    subprocess.run(["xdotool", "key", "a"], check=True)
+    field = control(main, "ms_key_fct_edit_21")
+    wait_for("the capture field names the key", lambda: field.queryText().getText(0, -1) == "A")
+    wait_for("the button reads its function",
+             lambda: control(main, "ms_key_4").name == "Left Ctrl + A")
+    do_action(control(main, "ms_key_butt_prosave"), "press")
+    wait_for("the mouse has the function", lambda: dump_section(
+        program.simulator, "mouse", "key page 0")[12:15] == ["20", "01", "04"], timeout=20)
+
+
+case_key_page_captures_a_typed_key.served = True
+REPORT_RATE = 14  # byte of a mouse slot
+
+
+def performance_page(main):
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_rich_Op_tab"), "press")
+    return wait_for("the report rate shown", lambda: showing(control(main, "ms_report_fct_combo"))
+                    and control(main, "ms_report_fct_combo"))
+
+
+def other_rate(combo, not_this=None):
+    """A report rate item other than the chosen one and `not_this` (an
+    index): its index and its node."""
+    items = [n for n in walk(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+    assert len(items) == 4, "%d rates" % len(items)
+    index = next(i for i in range(len(items)) if i != not_this and
+                 not has_state(items[i], pyatspi.STATE_SELECTED))
+    return index, items[index]
+
+
+def choose_rate(combo, not_this=None):
+    index, item = other_rate(combo, not_this)
+    do_action(item, "press")
+    return index
+
+
+def close_boxes(program):
+    for window in program.windows():
+        if window.description == "MsgWnd" and showing(window):
+            do_action(control(window, "confirm_btn"), "press")
+
+
+def case_a_slow_mouse_does_not_hold_the_window(program):
+    """The mouse answers a second late: a report rate chosen on its page
+    still lets the pad tab come up at once, and reaches the mouse later."""
+    main = settled_main(program)
+    time.sleep(1.0)
+    combo = performance_page(main)
+    program.simulator.command("latency", "mouse", "1000000")
+    # Found before the clock starts: finding a control walks the whole tree.
+    rate, item = other_rate(combo)
+    tab, page = control(main, "mp_tab"), control(main, "mp_page")
+    started = time.monotonic()
+    do_action(item, "press")
+    do_action(tab, "press")
+    wait_for("the pad page shown", lambda: selected(tab) and showing(page), timeout=5,
+             step=0.01)
+    elapsed = time.monotonic() - started
+    print("  report rate chosen, pad page shown after %.0f ms" % (elapsed * 1000))
+    # A window that waited on the mouse would show the page only once the
+    # write had gone through; this one shows it while the mouse is still busy.
+    assert program.simulator.slot_memory("mouse")[REPORT_RATE] != rate, \
+        "the pad page came up only after the mouse had the rate (%.2f s)" % elapsed
+    wait_for("the rate in the mouse's live slot",
+             lambda: program.simulator.slot_memory("mouse")[REPORT_RATE] == rate, timeout=30)
+    program.simulator.command("latency", "mouse", "0")
+    close_boxes(program)  # the mouse answered too late: the write is reported
+
+
+case_a_slow_mouse_does_not_hold_the_window.served = True
+
+
+def case_reset_returns_the_page_to_the_slot_the_mouse_is_on(program):
+    """Slot 3, then a confirmed reset: the page shows slot 1, the mouse is
+    on slot 0, and a report rate chosen then goes into slot 0."""
+    main = settled_main(program)
+    time.sleep(1.0)
+    combo = performance_page(main)
+    memory = program.simulator.slot_memory
+    do_action(control(main, "ms_profile_2"), "toggle")
+    wait_for("the mouse on slot 3", lambda: memory("mouse")[0] == 2)
+    wait_for("slot 3 shown", lambda: selected(control(main, "ms_profile_2")))
+    slot3_rate = memory("mouse")[2 * 64 + REPORT_RATE]
+
+    do_action(control(main, "ms_one_profile_default"), "press")
+    question = program.window("MsgWnd")
+    assert "factory" in control(question, "MessageText").name.lower(), \
+        control(question, "MessageText").name
+    do_action(control(question, "confirm_btn"), "press")
+    wait_for("the reset done", lambda: any(
+        w.description == "MsgWnd" and showing(w) and
+        "back to its factory" in (control(w, "MessageText").name or "")
+        for w in program.windows()))
+    close_boxes(program)
+    wait_for("slot 1 shown", lambda: selected(control(main, "ms_profile_0")))
+    assert not selected(control(main, "ms_profile_2")), "slot 3 still lit"
+    assert memory("mouse")[0] == 0, "the mouse is on slot %d" % memory("mouse")[0]
+
+    rate = choose_rate(combo, not_this=slot3_rate)
+    wait_for("the rate in slot 0", lambda: memory("mouse")[REPORT_RATE] == rate)
+    assert memory("mouse")[2 * 64 + REPORT_RATE] == slot3_rate, "slot 3 was written"
+
+
+case_reset_returns_the_page_to_the_slot_the_mouse_is_on.served = True
+
+
+def case_dpi_stages_the_mouse_cannot_store_are_not_offered(program):
+    main = settled_main(program)
+    time.sleep(1.0)
+    performance_page(main)
+    for name in ("ms_DPI4_slider", "ms_DPIcolor_btn_4"):
+        node = control(main, name)
+        assert showing(node) and has_state(node, pyatspi.STATE_ENABLED), describe(node)
+    for stage in (5, 6):
+        for name in ("ms_DPI%d_slider" % stage, "ms_DPIcolor_btn_%d" % stage):
+            node = control(main, name)
+            assert not (showing(node) and has_state(node, pyatspi.STATE_ENABLED)), \
+                "%s is offered" % describe(node)
+
+
 CASES = [
     case_device_tabs_switch_the_page,
     case_slider_value_reads_and_sets,
@@ -525,6 +677,10 @@ CASES = [
     case_close_button_ends_the_program,
     case_refused_write_is_shown_with_its_reason,
     case_key_page_saves_a_button_to_the_device,
+    case_key_page_captures_a_typed_key,
+    case_a_slow_mouse_does_not_hold_the_window,
+    case_reset_returns_the_page_to_the_slot_the_mouse_is_on,
+    case_dpi_stages_the_mouse_cannot_store_are_not_offered,
     case_mouse_macro_records_typed_keys,
     case_pattern_step_edit_reaches_the_file_and_the_mouse,
 ]
@@ -582,8 +738,11 @@ def main(argv):
             failed += 1
             print("FAIL %s" % case.__name__[5:])
             traceback.print_exc(file=sys.stdout)
-            if program is not None and program.process.poll() is not None:
-                print("the program ended with %d; its output:" % program.process.returncode)
+            if program is not None:
+                if program.process.poll() is not None:
+                    print("the program ended with %d; its output:" % program.process.returncode)
+                else:
+                    print("the program's last output:")
                 print(program.output()[-3000:])
         finally:
             if program is not None:

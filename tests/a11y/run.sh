@@ -26,9 +26,7 @@ done
     exit 1
 }
 
-# A display of its own, picked at random so that runs side by side do not meet
-# (QUELLIX_A11Y_DISPLAYS="FIRST COUNT" narrows the range, default "200 700").
-read -r display_first display_count <<<"${QUELLIX_A11Y_DISPLAYS:-200 700}"
+# A display of its own, picked at random so that runs side by side do not meet.
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -38,7 +36,11 @@ cleanup() {
 trap cleanup EXIT
 ready() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$display" >/dev/null 2>&1; }
 for _ in $(seq 20); do
-    display=$((display_first + RANDOM % display_count))
+    # QUELLIX_A11Y_DISPLAYS=FIRST-LAST keeps the numbers within a range of
+    # one's own (machines shared by several people).
+    range=${QUELLIX_A11Y_DISPLAYS:-200-899}
+    first=${range%-*} last=${range#*-}
+    display=$((first + RANDOM % (last - first + 1)))
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
     Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!

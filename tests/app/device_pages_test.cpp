@@ -4,6 +4,8 @@
 
 #include "quellix/app/device_pages.h"
 #include "quellix/device/session_connect.h"
+#include "quellix/dui/headless.h"
+#include "quellix/dui/toolkit.h"
 #include "quellix/hid/device.h"
 #include "quellix/profiles/profile_file.h"
 #include "quellix/sim/simulator.h"
@@ -50,6 +52,8 @@ protected:
         }
     }
     void TearDown() override {
+        // The queued commands use the calls and pages below.
+        window_.StopCommands();
         for (DeviceKind kind : device::kAllDeviceKinds) {
             device::disconnectSession(window_.Session(kind));
         }
@@ -60,10 +64,19 @@ protected:
         ASSERT_TRUE(device::connectSession(window_.Session(kind), kind));
     }
 
+    // Runs the results of the queued commands until every one is back.
+    void settle() {
+        while (window_.CommandsBusy()) {
+            ASSERT_TRUE(toolkit_.dispatcher().waitForWork(std::chrono::seconds(10)));
+            backend_.Pump();
+        }
+    }
+
     // The command and offset of each frame `message` made `model` receive.
     std::vector<Header> framesOf(ui::FeaturePage& page, dui::UINT message, sim::Model model) {
         const auto before = sim_.stats(model).framesReceived;
         EXPECT_TRUE(page.OnMessage(message, 0, 0));
+        settle();
         const auto log = sim_.stats(model).requestLog;
         const auto count = sim_.stats(model).framesReceived - before;
         std::vector<Header> headers;
@@ -82,6 +95,8 @@ protected:
     platform::test::TempDir root_;
     platform::test::TempDir programDir_;
     sim::Simulator sim_{sim::Options{{}, std::chrono::microseconds(0)}};
+    dui::HeadlessBackend backend_;
+    dui::Toolkit toolkit_{backend_};
     CMainWnd window_;
     ConfigCalls calls_{
         std::make_shared<config::DeviceConfigs>(),
@@ -155,9 +170,11 @@ TEST_F(DevicePagesTest, SelectingTheActivePadSlotDoesNotRefresh) {
     connect(sim::Model::MousePad, DeviceKind::MousePad);
     const auto before = sim_.stats(sim::Model::MousePad).framesReceived;
     pad_.SelectSlot(0);
+    settle();
     EXPECT_EQ(sim_.stats(sim::Model::MousePad).framesReceived - before, 1u);
     EXPECT_EQ(refreshes_, 0);
     pad_.SelectSlot(3);
+    settle();
     EXPECT_EQ(refreshes_, 1);
     EXPECT_EQ(calls_.configs().pad.record.load(0), 3);
 }

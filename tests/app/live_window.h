@@ -74,6 +74,9 @@ public:
         setenv("QUELLIX_DOCUMENTS_DIR", documents.path().c_str(), 0);
     }
     ~LiveWindow() {
+        if (window_) {
+            window_->StopCommands();
+        }
         if (window_ && dui::IsWindow(window_->GetHWND())) {
             window_->DestroyWindow();
         }
@@ -132,6 +135,22 @@ public:
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // Pumps the UI thread until the devices' command queues have delivered
+    // every result (what the pages queued has happened).
+    bool Settle(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            backend_.Pump();
+            if (!window_->CommandsBusy()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                return false;
+            }
+            toolkit_.dispatcher().waitForWork(std::chrono::milliseconds(100));
         }
     }
 

@@ -1,6 +1,9 @@
 // The mouse page's device settings on the real window: the refresh shows
 // the record, the DPI and report-rate controls write to the simulated
-// mouse, the wheel and pointer controls reach the desktop settings.
+// mouse through its command queue, the slot buttons and the reset leave the
+// page on the slot the mouse is on, the wheel and pointer controls reach
+// the desktop settings.  The pad's slot combo and reset, last, follow the
+// same rule.
 
 #include "live_window.h"
 
@@ -8,6 +11,7 @@
 #include "quellix/dui/resource_manager.h"
 #include "quellix/dui/toolkit.h"
 #include "quellix/platform/debug.h"
+#include "quellix/ui/msg_wnd.h"
 
 #include <gmock/gmock.h>
 
@@ -36,6 +40,8 @@ protected:
         calls_.configs().mouse.record.copyIn(
             calls_.configs().mouse.image.slot(0).first(config::kMouseRecordBytes));
     }
+    // The queued commands use the calls and the page.
+    void TearDown() override { live_.window().StopCommands(); }
 
     void notify(const char* type, const char* control) {
         dui::TNotifyUI msg;
@@ -47,6 +53,16 @@ protected:
     std::string text(const char* control) { return live_.window().FindControl(control)->GetText(); }
     void setText(const char* control, const char* value) {
         live_.window().FindControl(control)->SetText(value);
+    }
+    // The edits' commands are done and their results shown.
+    void settle() { ASSERT_TRUE(live_.Settle()); }
+    std::uint8_t mouseByte(std::size_t offset) {
+        return live_.simulator().memory(sim::Model::Mouse, offset, 1)[0];
+    }
+    bool enabled(const char* control) { return live_.window().FindControl(control)->IsEnabled(); }
+    void chooseRate(int item) {
+        live_.window().FindControl<dui::CComboUI>("ms_report_fct_combo")->SelectItem(item, false);
+        notify(dui::DUI_MSGTYPE_ITEMSELECT, "ms_report_fct_combo");
     }
 
     test::LiveWindow live_;
@@ -82,6 +98,7 @@ TEST_F(MouseSettingsTest, DpiReleaseWritesTheAbsoluteOffset) {
     calls_.configs().mouse.record.store(0, 2); // slot 2 is current
     live_.window().FindControl<dui::CSliderUI>("ms_DPI3_slider")->SetValue(40);
     notify(dui::DUI_MSGTYPE_VALUECHANGED, "ms_DPI3_slider");
+    settle();
     EXPECT_EQ(live_.simulator().memory(sim::Model::Mouse, 17, 1)[0], 40);
     EXPECT_NE(live_.simulator().memory(sim::Model::Mouse, 145, 1)[0], 40);
     EXPECT_EQ(text("ms_DPI3_label_value"), "4200");
@@ -117,6 +134,7 @@ TEST_F(MouseSettingsTest, ARefusedWriteIsShownWithItsReason) {
         const std::size_t before = history.size();
         const auto mark = platform::debugSequence();
         c.edit();
+        settle();
         ASSERT_EQ(history.size(), before + 1) << c.what;
         const std::string& text = history.back().messageText;
         EXPECT_EQ(history.back().className, "MsgWnd") << c.what;
@@ -136,23 +154,32 @@ TEST_F(MouseSettingsTest, ARefusedWriteIsShownWithItsReason) {
     }
 }
 
-TEST_F(MouseSettingsTest, ARefreshThatCannotSaveShowsNoBox) {
-    // The profile files cannot be written; a refresh sets the controls,
-    // whose notifications are nobody's edit: logged, not shown.
+TEST_F(MouseSettingsTest, ASaveThatFailsIsToldOncePerCause) {
+    calls_.setSaveNotice(live_.window().SaveFailures().forAnyThread());
+    // The profile files cannot be written.
     ASSERT_EQ(::mkfifo((profiles_ / "0.config").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((profiles_ / "0.led").c_str(), 0600), 0);
+    auto& history = live_.backend().ModalHistory();
+    const std::size_t before = history.size();
+    // A refresh whose notifications save, then the user's own edits: every
+    // one saves and fails for the same cause, which is told once.
     calls_.configs().mouse.record.store(config::mouse_field::kReportRate, 1);
-    const std::size_t before = live_.backend().ModalHistory().size();
     page_->Refresh(DeviceKind::Mouse);
-    // The refresh's own notifications, as the window would hand them on.
     notify(dui::DUI_MSGTYPE_ITEMSELECT, "ms_report_fct_combo");
-    notify(dui::DUI_MSGTYPE_VALUECHANGED, "ms_point_speed_slider");
-    EXPECT_EQ(live_.backend().ModalHistory().size(), before);
+    settle();
     live_.backend().Pump();
-    // The same control changed by the user shows the failure.
-    live_.window().FindControl<dui::CComboUI>("ms_report_fct_combo")->SelectItem(2, false);
-    notify(dui::DUI_MSGTYPE_ITEMSELECT, "ms_report_fct_combo");
-    EXPECT_EQ(live_.backend().ModalHistory().size(), before + 1);
+    for (int rate : {2, 3}) {
+        chooseRate(rate);
+        notify(dui::DUI_MSGTYPE_VALUECHANGED, "ms_point_speed_slider");
+        settle();
+    }
+    live_.backend().Pump();
+    ASSERT_EQ(history.size(), before + 1);
+    const auto& texts = dui::Toolkit::get().resources();
+    EXPECT_THAT(history.back().messageText,
+                ::testing::HasSubstr(texts.GetText("message_changes_not_saved")));
+    // The device took the rates all the same.
+    EXPECT_EQ(mouseByte(14), 3);
 }
 
 TEST_F(MouseSettingsTest, DpiColourButtonTakesTheDialogsChoiceOnlyWhenConfirmed) {
@@ -182,6 +209,7 @@ TEST_F(MouseSettingsTest, DpiColourButtonTakesTheDialogsChoiceOnlyWhenConfirmed)
                                     }});
         w.lightingChanged[device::kindIndex(DeviceKind::Mouse)] = 0;
         notify(dui::DUI_MSGTYPE_CLICK, "ms_DPIcolor_btn_2");
+        settle();
         EXPECT_EQ(w.FindControl("ms_DPIcolor_btn_2")->GetBkColor(), c.shown) << c.button;
         EXPECT_EQ(calls_.configs().mouse.record.load(23), c.stored[0]) << c.button;
         EXPECT_EQ(calls_.configs().mouse.record.load(24), c.stored[1]) << c.button;
@@ -224,20 +252,202 @@ TEST_F(MouseSettingsTest, PointerSpeedIsKeptWithTheProfilesOnly) {
     EXPECT_TRUE(desktop_.pointerSpeeds.empty());
 }
 
-TEST_F(MouseSettingsTest, ResetSetsTheDesktopAndResetsTheMouse) {
+TEST_F(MouseSettingsTest, ResetAsksFirstThenSetsTheDesktopAndResetsTheMouse) {
+    auto& history = live_.backend().ModalHistory();
     const auto resets = live_.simulator().stats(sim::Model::Mouse).resets;
+    // Cancelled: nothing happens.
+    live_.backend().AnswerNextModal("MsgWnd", ui::CMsgWnd::kResultCancel);
     notify(dui::DUI_MSGTYPE_CLICK, "ms_one_profile_default");
+    settle();
+    EXPECT_TRUE(desktop_.pointerSpeeds.empty());
+    EXPECT_EQ(live_.simulator().stats(sim::Model::Mouse).resets, resets);
+
+    live_.backend().AnswerNextModal("MsgWnd", ui::CMsgWnd::kResultConfirm);
+    notify(dui::DUI_MSGTYPE_CLICK, "ms_one_profile_default");
+    settle();
     EXPECT_EQ(desktop_.pointerSpeeds, std::vector<int>{10});
     EXPECT_EQ(desktop_.wheelLines, std::vector<int>{3});
     EXPECT_EQ(text("ms_gunlun_speed_edit"), "3");
     EXPECT_EQ(live_.window().FindControl<dui::CSliderUI>("ms_point_speed_slider")->GetValue(), 5);
     EXPECT_EQ(live_.simulator().stats(sim::Model::Mouse).resets, resets + 1);
+    // The question, then the word that it is done.
+    const auto& texts = dui::Toolkit::get().resources();
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[history.size() - 2].messageText, texts.GetText(kResetConfirmKey));
+    EXPECT_EQ(history.back().messageText, texts.GetText(kResetDoneKey));
+}
+
+TEST_F(MouseSettingsTest, AfterAResetThePageAndTheWritesFollowTheSlotTheMouseIsOn) {
+    page_->Refresh(DeviceKind::Mouse);
+    notify(dui::DUI_MSGTYPE_CLICK, "ms_profile_2");
+    settle();
+    ASSERT_EQ(mouseByte(0), 2);
+    ASSERT_TRUE(live_.Selected("ms_profile_2"));
+    const std::uint8_t slot2Rate = mouseByte(2 * 64 + 14);
+
+    live_.backend().AnswerNextModal("MsgWnd", ui::CMsgWnd::kResultConfirm);
+    notify(dui::DUI_MSGTYPE_CLICK, "ms_one_profile_default");
+    settle();
+    EXPECT_EQ(mouseByte(0), 0) << "the reset puts the mouse on slot 0";
+    EXPECT_TRUE(live_.Selected("ms_profile_0"));
+    EXPECT_FALSE(live_.Selected("ms_profile_2"));
+    EXPECT_EQ(calls_.configs().mouse.record.load(config::field::kSlot), 0);
+
+    // A report rate chosen now goes to the live slot, not to slot 2.
+    const int rate = mouseByte(14) == 1 ? 2 : 1;
+    chooseRate(rate);
+    settle();
+    EXPECT_EQ(mouseByte(14), rate);
+    EXPECT_EQ(mouseByte(2 * 64 + 14), slot2Rate);
 }
 
 TEST_F(MouseSettingsTest, SlotButtonSwitchesTheMouse) {
     notify(dui::DUI_MSGTYPE_CLICK, "ms_profile_3");
+    settle();
     EXPECT_EQ(live_.simulator().memory(sim::Model::Mouse, 0, 1)[0], 3);
     EXPECT_EQ(calls_.configs().mouse.record.load(0), 3);
+}
+
+TEST_F(MouseSettingsTest, ASlowMouseDoesNotHoldTheWindow) {
+    page_->Refresh(DeviceKind::Mouse);
+    settle();
+    live_.simulator().setReplyLatency(sim::Model::Mouse, std::chrono::milliseconds(150));
+    const int rate = mouseByte(14) == 1 ? 2 : 1;
+    chooseRate(rate);
+    // The handler queued the write and returned: the mouse has not answered.
+    EXPECT_TRUE(live_.window().Commands(DeviceKind::Mouse).busy());
+    settle();
+    EXPECT_EQ(mouseByte(14), rate);
+    EXPECT_FALSE(live_.window().Commands(DeviceKind::Mouse).busy());
+}
+
+TEST_F(MouseSettingsTest, AMovingDpiSliderWritesWhereItStops) {
+    page_->Refresh(DeviceKind::Mouse);
+    settle();
+    // The mouse is busy with an earlier command while the slider moves.
+    platform::Event started(platform::Event::Reset::Manual);
+    platform::Event release(platform::Event::Reset::Manual);
+    live_.window()
+        .Commands(DeviceKind::Mouse)
+        .submit({"busy",
+                 {},
+                 [&](device::DeviceSession&, platform::Event&) {
+                     started.set();
+                     release.wait(platform::kInfinite);
+                     return Result::success();
+                 },
+                 {}});
+    ASSERT_TRUE(started.wait(std::chrono::seconds(10)));
+    const auto before = live_.simulator().stats(sim::Model::Mouse).requestLog.size();
+    auto* slider = live_.window().FindControl<dui::CSliderUI>("ms_DPI3_slider");
+    for (int position : {10, 20, 30}) {
+        slider->SetValue(position);
+        notify(dui::DUI_MSGTYPE_VALUECHANGED, "ms_DPI3_slider");
+    }
+    EXPECT_EQ(text("ms_DPI3_label_value"), "3200") << "the label follows at once";
+    release.set();
+    settle();
+    EXPECT_EQ(mouseByte(17), 30);
+    const auto log = live_.simulator().stats(sim::Model::Mouse).requestLog;
+    int writes = 0;
+    for (std::size_t i = before; i < log.size(); ++i) {
+        writes += log[i][3] == 6 && (log[i][5] | log[i][6] << 8) == 17 ? 1 : 0;
+    }
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(MouseSettingsTest, WhatTheMouseCannotStoreIsNotOffered) {
+    // The mouse keeps four DPI levels and no lift-off distance.
+    for (const char* control : {"ms_DPI5_slider", "ms_DPI6_slider", "ms_DPIcolor_btn_5",
+                                "ms_DPIcolor_btn_6", "ms_sensor_height_slider"}) {
+        EXPECT_FALSE(enabled(control)) << control;
+        EXPECT_FALSE(live_.window().FindControl(control)->GetToolTip().empty()) << control;
+    }
+    for (const char* control : {"ms_DPI4_slider", "ms_DPIcolor_btn_4"}) {
+        EXPECT_TRUE(enabled(control)) << control;
+    }
+    // Their labels still show the active stage.
+    calls_.configs().mouse.record.store(config::mouse_field::kDpiStage, 4);
+    page_->Refresh(DeviceKind::Mouse);
+    auto& w = live_.window();
+    EXPECT_EQ(w.FindControl<dui::CLabelUI>("ms_DPI5_label_rank")->GetTextColor(), 0xFFFF0000);
+    EXPECT_EQ(w.FindControl<dui::CLabelUI>("ms_DPI1_label_rank")->GetTextColor(), 0xFFFFFFFF);
+}
+
+TEST_F(MouseSettingsTest, WheelSpeedKeptInTheProfileOnlyIsSaidOnThePage) {
+    struct Case {
+        bool desktopHasWheelLines;
+        bool hintShown;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        platform::RecordingDesktopSettings desktop(true, c.desktopHasWheelLines);
+        MouseDevicePage page(live_.window(), calls_, desktop);
+        page.Refresh(DeviceKind::Mouse);
+        EXPECT_EQ(live_.Visible(kWheelHint), c.hintShown) << c.desktopHasWheelLines;
+    }
+}
+
+class PadSlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        live_.simulator().plug(sim::Model::MousePad);
+        // The pad is on slot 2 when the program starts.
+        live_.simulator().writeMemory(sim::Model::MousePad, 0, {2});
+        live_.Open();
+        ASSERT_TRUE(live_.WaitFor([&] { return live_.Connected(DeviceKind::MousePad); }));
+        page_ = std::make_unique<PadDevicePage>(live_.window(), calls_, clock_);
+    }
+    void TearDown() override { live_.window().StopCommands(); }
+
+    int shownSlot() {
+        return live_.window().FindControl<dui::CComboUI>("mp_deng_combo_profile")->GetCurSel();
+    }
+    std::uint8_t activeSlot() { return live_.simulator().memory(sim::Model::MousePad, 0, 1)[0]; }
+    void notify(const char* type, const char* control) {
+        dui::TNotifyUI msg;
+        msg.sType = type;
+        msg.pSender = live_.window().FindControl(control);
+        ASSERT_NE(msg.pSender, nullptr) << control;
+        page_->OnNotify(msg);
+    }
+
+    test::LiveWindow live_;
+    platform::test::TempDir profiles_;
+    ConfigCalls calls_{
+        std::make_shared<config::DeviceConfigs>(),
+        [this](DeviceKind kind) -> device::DeviceSession& { return live_.window().Session(kind); },
+        [this](DeviceKind) { return profiles_.path(); }};
+    platform::ManualClock clock_;
+    std::unique_ptr<PadDevicePage> page_;
+};
+
+TEST_F(PadSlotTest, TheComboShowsTheSlotThePadReportsAfterAReadASwitchAndAReset) {
+    // The image read shows the pad's slot: the combo is not left blank.
+    ASSERT_TRUE(page_->OnMessage(kMsgPadImageChanged, 0, 0));
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(shownSlot(), 2);
+
+    live_.window().FindControl<dui::CComboUI>("mp_deng_combo_profile")->SelectItem(3, false);
+    notify(dui::DUI_MSGTYPE_ITEMSELECT, "mp_deng_combo_profile");
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(activeSlot(), 3);
+    EXPECT_EQ(shownSlot(), 3);
+
+    // Cancelled, nothing happens; confirmed, the pad is back on slot 0.
+    const auto resets = live_.simulator().stats(sim::Model::MousePad).resets;
+    live_.backend().AnswerNextModal("MsgWnd", ui::CMsgWnd::kResultCancel);
+    notify(dui::DUI_MSGTYPE_CLICK, "mp_one_profile_default");
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(live_.simulator().stats(sim::Model::MousePad).resets, resets);
+    live_.backend().AnswerNextModal("MsgWnd", ui::CMsgWnd::kResultConfirm);
+    notify(dui::DUI_MSGTYPE_CLICK, "mp_one_profile_default");
+    ASSERT_TRUE(live_.Settle());
+    EXPECT_EQ(live_.simulator().stats(sim::Model::MousePad).resets, resets + 1);
+    EXPECT_EQ(activeSlot(), 0);
+    EXPECT_EQ(shownSlot(), 0);
+    EXPECT_EQ(calls_.configs().pad.record.load(config::field::kSlot), 0);
+    EXPECT_EQ(live_.backend().ModalHistory().back().messageText,
+              dui::Toolkit::get().resources().GetText(kResetDoneKey));
 }
 
 TEST(DesktopSettings, PointerAccelerationScale) {

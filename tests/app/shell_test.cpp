@@ -30,7 +30,8 @@ protected:
     void TearDown() override { Close(); }
 
     ui::ShellSettings Settings() const {
-        return {folder.path() / "main.ini", platform::MachineKeyStore(folder.path() / "store.ini")};
+        return {
+            folder.path() / "main.ini", platform::MachineKeyStore(folder.path() / "store.ini"), {}};
     }
     void SetStoreLanguage(const char* value) {
         ASSERT_TRUE(Settings().keyStore.writeString(platform::kProductKeyPath,

@@ -116,7 +116,8 @@ protected:
 
 TEST_F(ConfigTransfers, ReadPadImageFrameByFrame) {
     auto& pad = connect(Model::MousePad);
-    const auto frames = framesOf(Model::MousePad, [&] { EXPECT_TRUE(readPadImage(configs_.pad, pad)); });
+    const auto frames =
+        framesOf(Model::MousePad, [&] { EXPECT_TRUE(readPadImage(configs_.pad, pad)); });
     const std::vector<Frame> expected = {{1, 0, 0},    {3, 33, 0},   {5, 56, 0},
                                          {5, 56, 64},  {5, 56, 128}, {5, 56, 192},
                                          {5, 56, 256}, {5, 1, 0},    {2, 0, 0}};
@@ -135,7 +136,8 @@ TEST_F(ConfigTransfers, ReadPadImageFrameByFrame) {
 TEST_F(ConfigTransfers, SelectingTheActiveSlotReadsOneByteOnly) {
     auto& pad = connect(Model::MousePad);
     SlotChange result;
-    const auto frames = framesOf(Model::MousePad, [&] { result = selectPadSlot(configs_.pad, pad, 0); });
+    const auto frames =
+        framesOf(Model::MousePad, [&] { result = selectPadSlot(configs_.pad, pad, 0); });
     EXPECT_EQ(result.selection, SlotSelection::AlreadyActive);
     EXPECT_EQ(frames, (std::vector<Frame>{{5, 1, 0}}));
 }
@@ -160,7 +162,8 @@ TEST_F(ConfigTransfers, SlotTwoAfterEditingSlotZero) {
     const auto padSlot0Before = sim_->memory(Model::MousePad, 0, 64);
 
     SlotChange result;
-    const auto frames = framesOf(Model::MousePad, [&] { result = selectPadSlot(configs_.pad, pad, 2); });
+    const auto frames =
+        framesOf(Model::MousePad, [&] { result = selectPadSlot(configs_.pad, pad, 2); });
     EXPECT_EQ(result.selection, SlotSelection::Switched);
     EXPECT_TRUE(result.result);
     EXPECT_EQ(frames, (std::vector<Frame>{{5, 1, 0}, {6, 1, 0, 2}, {5, 56, 128}}));
@@ -175,23 +178,68 @@ TEST_F(ConfigTransfers, SlotTwoAfterEditingSlotZero) {
     EXPECT_EQ(configs_.pad.record.load(field::kMode), sim_->memory(Model::MousePad, 128 + 1, 1)[0]);
 }
 
-TEST_F(ConfigTransfers, ResetPadIsOneExchangeThenAPause) {
-    auto& pad = connect(Model::MousePad);
-    platform::ManualClock clock;
-    const auto frames = framesOf(Model::MousePad, [&] { EXPECT_TRUE(resetPadDevice(pad, clock)); });
-    EXPECT_EQ(frames, (std::vector<Frame>{{13, 0, 0}}));
-    EXPECT_EQ(clock.tickCount(), 1000u);
-    EXPECT_EQ(sim_->stats(Model::MousePad).resets, 1u);
+// A factory reset puts the device back on slot 0; the host reads back what
+// it has, so the page shows that slot and the next writes go there.
+TEST_F(ConfigTransfers, ResetReadsBackTheSlotTheDeviceIsOn) {
+    struct Case {
+        Model model;
+        std::function<SlotChange(device::DeviceSession&)> select;
+        std::function<Result(device::DeviceSession&, platform::Clock&, platform::Event&)> reset;
+        std::function<std::uint8_t()> recordSlot;
+        std::function<std::uint8_t()> activeSlot;
+    };
+    const Case cases[] = {
+        {Model::MousePad, [&](auto& s) { return selectPadSlot(configs_.pad, s, 3); },
+         [&](auto& s, auto& c, auto& stop) { return resetPad(configs_.pad, s, c, stop); },
+         [&] { return configs_.pad.record.load(field::kSlot); },
+         [&] { return configs_.pad.activeSlot.load(); }},
+        {Model::Mouse, [&](auto& s) { return selectMouseSlot(configs_.mouse, s, 3); },
+         [&](auto& s, auto& c, auto& stop) { return resetMouse(configs_.mouse, s, c, stop); },
+         [&] { return configs_.mouse.record.load(field::kSlot); },
+         [&] { return configs_.mouse.activeSlot.load(); }},
+    };
+    for (const Case& c : cases) {
+        auto& session = connect(c.model);
+        ASSERT_EQ(c.select(session).selection, SlotSelection::Switched);
+        ASSERT_EQ(c.recordSlot(), 3);
+        platform::ManualClock clock;
+        platform::Event stop(platform::Event::Reset::Manual);
+        const auto frames = framesOf(c.model, [&] { EXPECT_TRUE(c.reset(session, clock, stop)); });
+        // One exchange of command 13, the pause, then the image read.
+        ASSERT_GE(frames.size(), 3u);
+        EXPECT_EQ(frames[0], (Frame{13, 0, 0}));
+        EXPECT_EQ(frames[1], (Frame{1, 0, 0}));
+        EXPECT_EQ(frames.back(), (Frame{2, 0, 0}));
+        EXPECT_EQ(clock.tickCount(), 1000u);
+        EXPECT_EQ(sim_->memory(c.model, 0, 1)[0], 0);
+        EXPECT_EQ(c.recordSlot(), 0);
+        EXPECT_EQ(c.activeSlot(), 0);
+    }
+    // The mouse's record is the slot it is on now: its report rate and DPI
+    // levels are the mouse's own.
+    const auto slot0 = sim_->memory(Model::Mouse, 0, kMouseRecordBytes);
+    for (std::size_t i = 1; i < kMouseRecordBytes; ++i) {
+        EXPECT_EQ(configs_.mouse.record.load(i), slot0[i]) << "byte " << i;
+    }
 }
 
-TEST_F(ConfigTransfers, AbsentPadStillPausesAndReadsReturnAtOnce) {
+TEST_F(ConfigTransfers, ResetOfAnAbsentOrStoppedDeviceEndsAtOnce) {
     device::DeviceSession absent;
     platform::ManualClock clock;
+    platform::Event stop(platform::Event::Reset::Manual);
     configs_.pad.image.slot(1)[3] = 0x42;
-    EXPECT_EQ(resetPadDevice(absent, clock), Status::NotConnected);
-    EXPECT_EQ(readPadImage(configs_.pad, absent), Status::NotConnected);
-    EXPECT_EQ(clock.tickCount(), 1000u);
+    EXPECT_EQ(resetPad(configs_.pad, absent, clock, stop), Status::NotConnected);
+    EXPECT_EQ(resetMouse(configs_.mouse, absent, clock, stop), Status::NotConnected);
+    EXPECT_EQ(clock.tickCount(), 0u) << "nothing to wait for";
     EXPECT_EQ(configs_.pad.image.slot(1)[3], 0x42);
+
+    // A queue that stops while the device comes back does not read it.
+    auto& pad = connect(Model::MousePad);
+    stop.set();
+    const auto frames = framesOf(Model::MousePad, [&] {
+        EXPECT_EQ(resetPad(configs_.pad, pad, clock, stop), Status::Cancelled);
+    });
+    EXPECT_EQ(frames, (std::vector<Frame>{{13, 0, 0}}));
 }
 
 TEST_F(ConfigTransfers, PadResyncTakesTheActiveSlot) {

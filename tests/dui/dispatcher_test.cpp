@@ -63,6 +63,32 @@ TEST(Dispatcher, ShutdownReleasesWaitingSendersWithoutRunningTheirWork) {
     EXPECT_FALSE(dispatcher.send([] {}));
 }
 
+// A worker's hand-off that its stop ends: the task runs when the UI thread
+// gets to it first, and never once the stop came before it started.
+TEST(Dispatcher, SendUnlessStoppedRunsTheTaskOrDropsItWhenStoppedFirst) {
+    for (const bool stopFirst : {false, true}) {
+        SCOPED_TRACE(stopFirst ? "stopped first" : "run first");
+        Dispatcher dispatcher;
+        platform::Event stop(platform::Event::Reset::Manual);
+        std::atomic<bool> ran{false};
+        std::atomic<int> result{-1};
+        std::thread worker(
+            [&] { result = dispatcher.sendUnlessStopped([&] { ran = true; }, stop) ? 1 : 0; });
+        while (!dispatcher.waitForWork(std::chrono::milliseconds(50))) {
+        }
+        if (stopFirst) {
+            stop.set();
+            worker.join(); // returns without the UI thread
+            dispatcher.runPending();
+        } else {
+            dispatcher.runPending();
+            worker.join();
+        }
+        EXPECT_EQ(ran.load(), !stopFirst);
+        EXPECT_EQ(result.load(), stopFirst ? 0 : 1);
+    }
+}
+
 TEST_F(DuiTest, WorkersTalkToTheMainWindowWhileTheLoopRuns) {
     TestWindow& window = Open("XML_MAIN");
     const HWND handle = window.GetHWND();

@@ -7,6 +7,8 @@
 
 #include "quellix/app/config_calls.h"
 #include "quellix/app/lighting_pages_host.h"
+#include "quellix/app/lighting_previews.h"
+#include "quellix/lighting/effects.h"
 #include "quellix/lighting/lighting_fields.h"
 #include "quellix/profiles/profile_file.h"
 
@@ -89,7 +91,11 @@ protected:
             flag = 0;
         }
     }
+    // The queued saves and device writes are done.
+    void settle() { ASSERT_TRUE(live_.Settle()); }
+    // The profile files the page saved since the last call (then removed).
     std::size_t profileFiles() {
+        settle();
         std::size_t n = 0;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(profiles_.path())) {
             if (entry.is_regular_file()) {
@@ -127,6 +133,9 @@ protected:
             return lit;
         });
     }
+
+    // The queued commands use the calls.
+    void TearDown() override { live_.window().StopCommands(); }
 
     LiveWindow live_;
     platform::test::TempDir profiles_;
@@ -180,6 +189,7 @@ TEST_F(LightingPageTest, PadControlsEditTheRecordFlagAndSave) {
     }
     // The saved profile holds what the record holds.
     ASSERT_TRUE(user().DragSlider("mp_deng_light_slider", {3}));
+    settle();
     const auto saved = std::filesystem::directory_iterator(profiles_.path() / "mp");
     ASSERT_NE(saved, std::filesystem::directory_iterator());
     std::vector<std::uint8_t> payload(config::kPadLightingPayloadBytes);
@@ -191,6 +201,7 @@ TEST_F(LightingPageTest, PadControlsEditTheRecordFlagAndSave) {
     EXPECT_EQ(payload[2], 3);
     // The colour display follows the record.
     EXPECT_EQ(live_.window().FindControl("mp_Deng_colordp_btn")->GetBkColor(), 0xFF008A11u);
+    settle();
     EXPECT_EQ(user().TextOf("mp_Deng_edit_G"), "138");
     EXPECT_TRUE(frameShows(Model::MousePad, {0, 0x8A, 17}));
 }
@@ -340,7 +351,12 @@ TEST_F(LightingPageTest, KeyboardWritesItsOwnEffectsAndColour) {
     live_.window().Configs().keyboard.variant = 2;
     Show("kb_tab", device::DeviceKind::Keyboard);
     auto byteAt = [&](std::uint16_t offset) {
+        settle();
         return live_.simulator().memory(Model::Keyboard, offset, 1)[0];
+    };
+    auto bytesAt = [&](std::uint16_t offset) {
+        settle();
+        return live_.simulator().memory(Model::Keyboard, offset, 3);
     };
     ASSERT_TRUE(user().SelectItem("kb_deng_combo_modeSelect", 15));
     EXPECT_EQ(byteAt(1), 6);
@@ -361,10 +377,8 @@ TEST_F(LightingPageTest, KeyboardWritesItsOwnEffectsAndColour) {
     EXPECT_EQ(user().TextOf("kb_Deng_label_FXL"),
               dui::CResourceManager::GetInstance()->GetText("Deng_FXU_text"));
     ASSERT_TRUE(user().Click("kb_Deng_color_btn_3")); // 0xFF7E00FF
-    EXPECT_EQ(live_.simulator().memory(Model::Keyboard, 0x1A, 3),
-              (std::vector<std::uint8_t>{0x7E, 0x00, 0xFF}));
-    EXPECT_EQ(live_.simulator().memory(Model::Keyboard, 0x24, 3),
-              (std::vector<std::uint8_t>{0x7E, 0x00, 0xFF}));
+    EXPECT_EQ(bytesAt(0x1A), (std::vector<std::uint8_t>{0x7E, 0x00, 0xFF}));
+    EXPECT_EQ(bytesAt(0x24), (std::vector<std::uint8_t>{0x7E, 0x00, 0xFF}));
     EXPECT_EQ(live_.window().Session(DeviceKind::Keyboard).streamEnabled.load(), 1);
     EXPECT_EQ(fields(DeviceKind::Keyboard).colour(), (lighting::Rgb{0x7E, 0x00, 0xFF}));
 
@@ -374,9 +388,51 @@ TEST_F(LightingPageTest, KeyboardWritesItsOwnEffectsAndColour) {
     ASSERT_TRUE(user().Type("kb_Deng_edit_G", "300"));
     EXPECT_EQ(user().TextOf("kb_Deng_edit_G"), "255");
     EXPECT_EQ(fields(DeviceKind::Keyboard).colour(), (lighting::Rgb{0x7E, 0xFF, 0xFF}));
-    EXPECT_EQ(live_.simulator().memory(Model::Keyboard, 0x1A, 3),
-              (std::vector<std::uint8_t>{0x7E, 0x00, 0xFF}));
+    EXPECT_EQ(bytesAt(0x1A), (std::vector<std::uint8_t>{0x7E, 0x00, 0xFF}));
     EXPECT_EQ(profileFiles(), 1u);
+}
+
+TEST_F(LightingPageTest, APresetMovesThePaletteAsWellAsTheColour) {
+    Open({Model::MousePad, Model::Mouse});
+    for (const char* prefix : {"mp", "ms"}) {
+        const std::string p(prefix);
+        Show((p + "_tab").c_str(),
+             p == "mp" ? device::DeviceKind::MousePad : device::DeviceKind::Mouse);
+        ASSERT_TRUE(user().Click(p + "_Deng_color_btn_4")); // 0xFF008AFF
+        auto* palette = live_.window().FindControl<dui::CColorPaletteUI>(p + "_deng_Color_Pallet");
+        EXPECT_EQ(palette->GetSelectColor(), 0xFF008AFFu) << prefix;
+        EXPECT_EQ(user().TextOf(p + "_Deng_edit_G"), "138") << prefix;
+    }
+}
+
+TEST_F(LightingPageTest, TheOneColourKeyboardOffersNoColourItCannotShow) {
+    Open({Model::Keyboard}, 0x0632);
+    live_.window().Configs().keyboard.variant = 1;
+    Show("kb_tab", device::DeviceKind::Keyboard);
+    const char* colourPickers[] = {"kb_Deng_color_btn_0", "kb_Deng_color_btn_13", "kb_Deng_edit_R",
+                                   "kb_Deng_colordp_btn", "kb_deng_Color_Pallet"};
+    for (int mode : {-1, 0, 6, 7}) {
+        if (mode >= 0) {
+            ASSERT_TRUE(user().SelectItem("kb_deng_onecolor_combo_modeSelect", mode));
+        }
+        for (const char* control : colourPickers) {
+            EXPECT_FALSE(enabled(control)) << control << " in mode " << mode;
+        }
+    }
+    // Its previews show its own colour at the level the effect computed,
+    // whatever colour a synchronised effect put into the cells.
+    const lighting::Cell rainbow{{0xFF, 0x20, 0x00}, 200};
+    EXPECT_EQ(keyboardPreviewLight(1).shown(rainbow),
+              (lighting::Cell{lighting::kOneColourPreview, 200}));
+    EXPECT_EQ(keyboardPreviewLight(2).shown(rainbow), rainbow);
+
+    // A full-colour keyboard plugged in later takes every colour again.
+    live_.window().Configs().keyboard.variant = 2;
+    live_.window().Page(ui::Feature::Lighting).Refresh(DeviceKind::Keyboard);
+    ASSERT_TRUE(user().SelectItem("kb_deng_combo_modeSelect", 2));
+    for (const char* control : colourPickers) {
+        EXPECT_TRUE(enabled(control)) << control;
+    }
 }
 
 TEST_F(LightingPageTest, KeyboardCustomColoursPaintTheCurrentSet) {
@@ -392,6 +448,12 @@ TEST_F(LightingPageTest, KeyboardCustomColoursPaintTheCurrentSet) {
     auto& keyboard = live_.window().Configs().keyboard;
     EXPECT_EQ(keyboard.custom.load(0), 1);
     EXPECT_EQ(keyboard.custom.load(2), 0xFF);
+    // The swatch beside the channel edits shows the colour they show.
+    EXPECT_EQ(live_.window().FindControl("kb_Deng_colordp_btn")->GetBkColor(), 0xFF6CFF00u);
+    EXPECT_EQ(user().TextOf("kb_Deng_edit_R"), "108");
+    ASSERT_TRUE(user().Type("kb_Deng_edit_B", "16"));
+    EXPECT_EQ(live_.window().FindControl("kb_Deng_colordp_btn")->GetBkColor(), 0xFF6CFF10u);
+    EXPECT_EQ(keyboard.custom.load(3), 16);
     EXPECT_EQ(fields(DeviceKind::Keyboard).colour(), effectColour)
         << "the effect's colour is not the paint colour";
 

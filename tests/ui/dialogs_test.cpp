@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "quellix/dui/headless.h"
 #include "quellix/dui/toolkit.h"
 #include "quellix/platform/debug.h"
 #include "quellix/ui/copyright.h"
+#include "quellix/ui/failure_notice.h"
 #include "quellix/ui/msg_wnd.h"
 #include "quellix/ui/pallet_dialog.h"
 
@@ -90,6 +92,40 @@ TEST_F(DialogTest, MessageBoxAskedOnAWorkerRunsOnTheUiThread) {
     }
     worker.join();
     EXPECT_EQ(result.load(), 1u);
+}
+
+TEST_F(DialogTest, AFailedSaveIsToldOncePerCauseUntilASaveWorks) {
+    FailureNotice notice("message_text_1", [] { return dui::kNullWindow; });
+    const Result readOnly = Result::fromErrno(EROFS, "/home/u/ms/0.led");
+    const Result full = Result::fromErrno(ENOSPC, "/home/u/ms/0.led");
+    struct Step {
+        Result result;
+        bool shown;
+    };
+    const Step steps[] = {
+        {readOnly, true},
+        {Result::fromErrno(EROFS, "/home/u/ms/0.config"), false}, // another file, same cause
+        {full, true},
+        {readOnly, false},
+        {Result::success(), false},
+        {readOnly, true}, // after a save that worked it is news again
+    };
+    std::size_t boxes = 0;
+    for (const Step& step : steps) {
+        EXPECT_EQ(notice.tell(step.result), step.shown) << step.result.describe();
+        backend.Pump();
+        boxes += step.shown ? 1 : 0;
+        ASSERT_EQ(backend.ModalHistory().size(), boxes) << step.result.describe();
+    }
+    EXPECT_NE(backend.ModalHistory().back().messageText.find("Device not connected"),
+              std::string::npos);
+
+    // From a worker the result is handed to the UI thread first.
+    const auto tell = notice.forAnyThread();
+    std::thread worker([&] { tell(full); });
+    worker.join();
+    backend.Pump();
+    EXPECT_EQ(backend.ModalHistory().size(), boxes + 1);
 }
 
 TEST_F(DialogTest, PaletteShowsInitialColourAndConfirmsAPreset) {

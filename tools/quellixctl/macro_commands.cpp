@@ -36,13 +36,21 @@ std::filesystem::path dataDir(DeviceKind kind) {
     return kind == DeviceKind::Mouse ? platform::mouseDir() : platform::keyboardDir();
 }
 
-// The kind's library from the data folder; nullopt (with the reason
-// printed) when its catalogue cannot be read.
-std::optional<input::MacroLibrary> loadLibrary(DeviceKind kind, CommandContext& context) {
-    input::MacroLibrary library(kind, dataDir(kind));
+// The kind named on the command line and its library from the data
+// folder; nullopt with `exit` set (and the reason printed) when the kind is
+// not one with macros or the catalogue cannot be read.
+std::optional<input::MacroLibrary> libraryArgument(const std::string& text, CommandContext& context,
+                                                   int& exit) {
+    const auto kind = keyKind(text, context);
+    if (!kind) {
+        exit = kExitUsage;
+        return std::nullopt;
+    }
+    input::MacroLibrary library(*kind, dataDir(*kind));
     if (const Result loaded = library.load(); !loaded.ok()) {
         context.err << "quellixctl: the macro library cannot be read: " << loaded.describe()
                     << '\n';
+        exit = kExitFailure;
         return std::nullopt;
     }
     return library;
@@ -101,13 +109,10 @@ Result currentKeyPage(DeviceKind kind, input::KeyBlock& page, std::ostream& out)
 } // namespace
 
 int runMacros(CommandArgs args, CommandContext& context) {
-    const auto kind = keyKind(args[0], context);
-    if (!kind) {
-        return kExitUsage;
-    }
-    const auto library = loadLibrary(*kind, context);
+    int exit = kExitOk;
+    const auto library = libraryArgument(args[0], context, exit);
     if (!library) {
-        return kExitFailure;
+        return exit;
     }
     context.out << library->cataloguePath().string() << ": " << library->count() << " macros\n";
     for (int i = 0; i < library->count(); ++i) {
@@ -123,22 +128,20 @@ int runMacros(CommandArgs args, CommandContext& context) {
 }
 
 int runMacroImage(CommandArgs args, CommandContext& context) {
-    const auto kind = keyKind(args[0], context);
-    if (!kind) {
-        return kExitUsage;
-    }
-    const auto library = loadLibrary(*kind, context);
+    int exit = kExitOk;
+    const auto library = libraryArgument(args[0], context, exit);
     if (!library) {
-        return kExitFailure;
+        return exit;
     }
+    const DeviceKind kind = library->kind();
     // The device's memory size when a device answers; otherwise the image
     // is shown unchecked.
     std::size_t capacity = 0xFFFF;
     {
-        OpenedSession opened(*kind, context);
+        OpenedSession opened(kind, context);
         device::DeviceInfoBlock info{};
         input::KeyPages pages{};
-        if (opened.isOpen() && readDeviceState(opened, *kind, info, pages)) {
+        if (opened.isOpen() && readDeviceState(opened, kind, info, pages)) {
             capacity = input::macroCapacity(info).value_or(0);
         } else {
             context.err << "quellixctl: no device to ask for its memory size: the image is "
@@ -159,25 +162,23 @@ int runMacroImage(CommandArgs args, CommandContext& context) {
 }
 
 int runUploadKeys(CommandArgs args, CommandContext& context) {
-    const auto kind = keyKind(args[0], context);
-    if (!kind) {
-        return kExitUsage;
-    }
-    const auto library = loadLibrary(*kind, context);
+    int exit = kExitOk;
+    const auto library = libraryArgument(args[0], context, exit);
     if (!library) {
-        return kExitFailure;
+        return exit;
     }
+    const DeviceKind kind = library->kind();
     input::KeyPages pages{};
-    if (const Result page = currentKeyPage(*kind, pages[0], context.out); !page.ok()) {
+    if (const Result page = currentKeyPage(kind, pages[0], context.out); !page.ok()) {
         context.err << "quellixctl: no key page to send: " << page.describe() << '\n';
         return kExitFailure;
     }
-    OpenedSession opened(*kind, context);
+    OpenedSession opened(kind, context);
     if (!opened.isOpen()) {
         return kExitFailure;
     }
     device::DeviceInfoBlock info{};
-    if (!readDeviceState(opened, *kind, info, pages)) {
+    if (!readDeviceState(opened, kind, info, pages)) {
         return kExitFailure;
     }
     input::PlanRefusal refusal;

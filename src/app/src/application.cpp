@@ -234,8 +234,10 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
     }
     auto window = std::make_unique<CMainWnd>();
     window->SetDeviceSource(source);
+    ui::ShellSettings settings = ui::ShellSettings::system();
+    settings.saveNotice = window->SaveFailures().forAnyThread();
     window->SetPage(ui::Feature::SkinAndMenu,
-                    std::make_unique<ui::SkinMenuPage>(*window, ui::ShellSettings::system()));
+                    std::make_unique<ui::SkinMenuPage>(*window, std::move(settings)));
     const dui::DWORD style = startHidden ? kMainWindowStyle & ~dui::WS_VISIBLE : kMainWindowStyle;
     if (window->Create(dui::kNullWindow, kMainWindowTitle, style, 0, 0, 0, kMainWindowWidth,
                        kMainWindowHeight) == dui::kNullWindow) {

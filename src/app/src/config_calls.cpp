@@ -41,6 +41,13 @@ std::filesystem::path ConfigCalls::directory(DeviceKind kind) const {
     return directories_(kind);
 }
 
+Result ConfigCalls::noticed(Result saved) const {
+    if (saveNotice_) {
+        saveNotice_(saved);
+    }
+    return saved;
+}
+
 namespace {
 
 // Reads a family's profile at a catalogue position, exactly; on success
@@ -216,37 +223,39 @@ bool ConfigCalls::loadKeyboardKeys(int profile) {
 }
 
 Result ConfigCalls::savePadLighting() {
-    return saveFamily(Family::PadLighting, directory(DeviceKind::MousePad),
-                      session(DeviceKind::MousePad),
-                      [&] { return config::composePadLighting(configs_->pad); });
+    return noticed(saveFamily(Family::PadLighting, directory(DeviceKind::MousePad),
+                              session(DeviceKind::MousePad),
+                              [&] { return config::composePadLighting(configs_->pad); }));
 }
 
 Result ConfigCalls::saveMouseLighting() {
-    return saveFamily(Family::MouseLighting, directory(DeviceKind::Mouse),
-                      session(DeviceKind::Mouse),
-                      [&] { return config::composeMouseLighting(configs_->mouse); });
+    return noticed(saveFamily(Family::MouseLighting, directory(DeviceKind::Mouse),
+                              session(DeviceKind::Mouse),
+                              [&] { return config::composeMouseLighting(configs_->mouse); }));
 }
 
 Result ConfigCalls::saveMouseDevice() {
-    return saveFamily(Family::MouseDevice, directory(DeviceKind::Mouse), session(DeviceKind::Mouse),
-                      [&] { return config::composeMouseDevice(configs_->mouse); });
+    return noticed(saveFamily(Family::MouseDevice, directory(DeviceKind::Mouse),
+                              session(DeviceKind::Mouse),
+                              [&] { return config::composeMouseDevice(configs_->mouse); }));
 }
 
 Result ConfigCalls::saveMouseKeys() {
-    return saveFamily(Family::MouseKeys, directory(DeviceKind::Mouse), session(DeviceKind::Mouse),
-                      [&] { return config::composeMouseKeys(configs_->mouse); });
+    return noticed(saveFamily(Family::MouseKeys, directory(DeviceKind::Mouse),
+                              session(DeviceKind::Mouse),
+                              [&] { return config::composeMouseKeys(configs_->mouse); }));
 }
 
 Result ConfigCalls::saveKeyboardLighting() {
-    return saveFamily(Family::KeyboardLighting, directory(DeviceKind::Keyboard),
-                      session(DeviceKind::Keyboard),
-                      [&] { return config::composeKeyboardLighting(configs_->keyboard); });
+    return noticed(saveFamily(Family::KeyboardLighting, directory(DeviceKind::Keyboard),
+                              session(DeviceKind::Keyboard),
+                              [&] { return config::composeKeyboardLighting(configs_->keyboard); }));
 }
 
 Result ConfigCalls::saveKeyboardKeys() {
-    return saveFamily(Family::KeyboardKeys, directory(DeviceKind::Keyboard),
-                      session(DeviceKind::Keyboard),
-                      [&] { return config::composeKeyboardKeys(configs_->keyboard); });
+    return noticed(saveFamily(Family::KeyboardKeys, directory(DeviceKind::Keyboard),
+                              session(DeviceKind::Keyboard),
+                              [&] { return config::composeKeyboardKeys(configs_->keyboard); }));
 }
 
 namespace {

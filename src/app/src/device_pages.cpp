@@ -3,9 +3,10 @@
 #include "quellix/app/device_link.h"
 #include "quellix/dui/controls.h"
 #include "quellix/dui/list.h"
+#include "quellix/dui/resource_manager.h"
 #include "quellix/platform/debug.h"
 #include "quellix/profiles/families.h"
-#include "quellix/ui/failure_message.h"
+#include "quellix/ui/msg_wnd.h"
 #include "quellix/ui/pallet_dialog.h"
 
 #include <charconv>
@@ -62,12 +63,20 @@ int dpiSliderStage(const std::string& name) {
     return -1;
 }
 
-constexpr const char* kDeviceFailed = "message_device_failed";
-constexpr const char* kSaveFailed = "message_save_failed";
+using Session = device::DeviceSession;
+using Stop = platform::Event;
 
-// The failure of a step the user asked for, shown with its reason.
-void showFailure(CMainWnd& window, const char* whatKey, const Result& result) {
-    ui::ShowFailure(window.GetHWND(), whatKey, result);
+// A reset returns the device to its factory settings: the user says so
+// first.
+bool resetConfirmed(CMainWnd& window) {
+    return ui::CMsgWnd::MessageBox(window.GetHWND(), kResetConfirmKey) ==
+           ui::CMsgWnd::kResultConfirm;
+}
+
+// The device's failure comes first; the saves' failures are told by the
+// save notice.
+Result deviceFirst(Result device, Result saved) {
+    return device ? std::move(saved) : std::move(device);
 }
 
 } // namespace
@@ -92,50 +101,89 @@ void PadDevicePage::OnNotify(dui::TNotifyUI& msg) {
 }
 
 bool PadDevicePage::OnMessage(dui::UINT msg, dui::WPARAM, dui::LPARAM) {
+    ConfigCalls& calls = calls_;
+    const auto refresh = [this](const Result&) { Refresh(DeviceKind::MousePad); };
     switch (msg) {
     case kMsgPadImageChanged:
-        calls_.readPadImage(calls_.session(DeviceKind::MousePad));
-        Refresh(device::DeviceKind::MousePad);
+        edits_.submitBackground(
+            DeviceKind::MousePad, "image read",
+            [&calls](Session& session, Stop&) {
+                calls.readPadImage(session);
+                return Result::success();
+            },
+            refresh);
         return true;
-    case kMsgPadResync: {
+    case kMsgPadResync:
         // The pad's own notice: nobody is waiting, so failures are logged.
-        FirstFailure failure;
-        failure.note(
-            config::resyncPadRecord(calls_.configs().pad, calls_.session(DeviceKind::MousePad)));
-        failure.note(calls_.savePadLighting());
-        notices_.note(failure.result());
-        Refresh(device::DeviceKind::MousePad);
+        edits_.submitBackground(
+            DeviceKind::MousePad, "re-synchronising the record",
+            [&calls](Session& session, Stop&) {
+                return deviceFirst(config::resyncPadRecord(calls.configs().pad, session),
+                                   calls.savePadLighting());
+            },
+            refresh);
         return true;
-    }
     default:
         return false;
     }
 }
 
 void PadDevicePage::Refresh(device::DeviceKind kind) {
+    if (kind == DeviceKind::MousePad) {
+        ShowSlot();
+    }
     window_.Page(ui::Feature::Lighting).Refresh(kind);
 }
 
-void PadDevicePage::SelectSlot(int n) {
-    const auto change =
-        config::selectPadSlot(calls_.configs().pad, calls_.session(DeviceKind::MousePad), n);
-    showFailure(window_, kDeviceFailed, change.result);
-    if (change.selection == config::SlotSelection::Switched) {
-        Refresh(device::DeviceKind::MousePad);
+void PadDevicePage::ShowSlot() {
+    if (auto* combo = window_.FindControl<dui::CComboUI>("mp_deng_combo_profile")) {
+        combo->SelectItem(calls_.configs().pad.activeSlot.load(), false, false);
     }
 }
 
+void PadDevicePage::SelectSlot(int n) {
+    auto selection = std::make_shared<config::SlotSelection>(config::SlotSelection::OutOfRange);
+    ConfigCalls& calls = calls_;
+    edits_.submit(
+        DeviceKind::MousePad, "slot " + std::to_string(n), "slot",
+        [&calls, n, selection](Session& session, Stop&) {
+            auto change = config::selectPadSlot(calls.configs().pad, session, n);
+            *selection = change.selection;
+            return std::move(change.result);
+        },
+        [this, selection](const Result&) {
+            if (*selection == config::SlotSelection::Switched) {
+                Refresh(DeviceKind::MousePad);
+            } else {
+                ShowSlot(); // the pad stayed where it was
+            }
+        });
+}
+
 void PadDevicePage::Reset() {
-    const Result reset = config::resetPadDevice(calls_.session(DeviceKind::MousePad), clock_);
-    showFailure(window_, kDeviceFailed, reset);
-    window_.SendMessage(kMsgPadImageChanged, 0, 0);
+    if (!resetConfirmed(window_)) {
+        return;
+    }
+    ConfigCalls& calls = calls_;
+    platform::Clock& clock = clock_;
+    edits_.submit(
+        DeviceKind::MousePad, "factory reset", {},
+        [&calls, &clock](Session& session, Stop& stop) {
+            return config::resetPad(calls.configs().pad, session, clock, stop);
+        },
+        [this](const Result& result) {
+            Refresh(DeviceKind::MousePad);
+            if (result) {
+                ui::CMsgWnd::MessageBox(window_.GetHWND(), kResetDoneKey);
+            }
+        });
 }
 
 // ---------------------------------------------------------------- mouse
 
 MouseDevicePage::MouseDevicePage(CMainWnd& window, ConfigCalls& calls,
-                                 platform::DesktopSettings& desktop)
-    : window_(window), calls_(calls), desktop_(desktop) {}
+                                 platform::DesktopSettings& desktop, platform::Clock& clock)
+    : window_(window), calls_(calls), desktop_(desktop), clock_(clock) {}
 
 void MouseDevicePage::OnNotify(dui::TNotifyUI& msg) {
     if (msg.pSender == nullptr) {
@@ -185,21 +233,28 @@ void MouseDevicePage::OnNotify(dui::TNotifyUI& msg) {
 }
 
 bool MouseDevicePage::OnMessage(dui::UINT msg, dui::WPARAM, dui::LPARAM) {
+    ConfigCalls& calls = calls_;
+    const auto refresh = [this](const Result&) { Refresh(DeviceKind::Mouse); };
     switch (msg) {
     case kMsgMouseImageChanged:
-        calls_.readMouseImage(calls_.session(DeviceKind::Mouse));
-        Refresh(device::DeviceKind::Mouse);
+        edits_.submitBackground(
+            DeviceKind::Mouse, "image read",
+            [&calls](Session& session, Stop&) {
+                calls.readMouseImage(session);
+                return Result::success();
+            },
+            refresh);
         return true;
-    case kMsgMouseSlotChanged: {
+    case kMsgMouseSlotChanged:
         // The mouse's own notice: nobody is waiting, so failures are logged.
-        FirstFailure failure;
-        failure.note(
-            config::reloadMouseSlot(calls_.configs().mouse, calls_.session(DeviceKind::Mouse)));
-        failure.note(calls_.saveMouseDevice());
-        notices_.note(failure.result());
-        Refresh(device::DeviceKind::Mouse);
+        edits_.submitBackground(
+            DeviceKind::Mouse, "slot re-load",
+            [&calls](Session& session, Stop&) {
+                return deviceFirst(config::reloadMouseSlot(calls.configs().mouse, session),
+                                   calls.saveMouseDevice());
+            },
+            refresh);
         return true;
-    }
     default:
         return false;
     }
@@ -212,20 +267,6 @@ void MouseDevicePage::Refresh(device::DeviceKind kind) {
     window_.Page(ui::Feature::Lighting).Refresh(kind);
 }
 
-void MouseDevicePage::Report(const char* whatKey, const Result& result) {
-    if (window_.Refreshing()) {
-        // A control the refresh set raised the edit's notification: nobody
-        // asked for it, so its failure is logged, not put in front of the user.
-        notices_.note(result);
-    } else {
-        showFailure(window_, whatKey, result);
-    }
-}
-
-void MouseDevicePage::ReportEdit(const Result& device, const Result& saved) {
-    Report(device ? kSaveFailed : kDeviceFailed, device ? saved : device);
-}
-
 void MouseDevicePage::RefreshDevice() {
     window_.BeginRefresh();
     RefreshControls();
@@ -233,13 +274,11 @@ void MouseDevicePage::RefreshDevice() {
 
 void MouseDevicePage::RefreshControls() {
     auto& mouse = calls_.configs().mouse;
-    config::MouseSlotSettings settings;
-    device::DeviceInfoBlock info;
-    {
-        std::lock_guard hold(calls_.session(DeviceKind::Mouse).lock);
-        settings = config::decodeMouseRecord(mouse.record);
-        info = mouse.info;
-    }
+    // The record and the published information block are shared bytes: no
+    // lock, so a device busy with a long transfer does not hold the page.
+    const config::MouseSlotSettings settings = config::decodeMouseRecord(mouse.record);
+    const device::DeviceInfoBlock info = mouse.shownInfo.snapshot();
+    ShowSlot();
     if (auto* combo = window_.FindControl<dui::CComboUI>("ms_report_fct_combo")) {
         combo->SelectItem(settings.reportRate, false);
     }
@@ -287,9 +326,37 @@ void MouseDevicePage::RefreshControls() {
     if (auto* edit = window_.FindControl("ms_gunlun_speed_edit")) {
         edit->SetText(std::to_string(mouse.wheelSpeed.load()));
         if (!desktop_.supportsWheelLines()) {
-            edit->SetToolTip(kWheelUnsupportedTip);
+            // An edit's texts are the user's, never language keys: the
+            // tooltip is given in the current language.
+            edit->SetToolTip(dui::CResourceManager::GetInstance()->GetText(kWheelUnsupportedTip));
         }
     }
+    // Where the desktop has no wheel-lines setting the speed is kept with
+    // the profiles only; the page says so under the edit.
+    if (auto* hint = window_.FindControl(kWheelHint)) {
+        hint->SetVisible(!desktop_.supportsWheelLines());
+    }
+}
+
+void MouseDevicePage::ShowSlot() {
+    const int slot = calls_.configs().mouse.record.load(config::field::kSlot);
+    if (auto* button = window_.FindControl<dui::COptionUI>(numbered("ms_profile_", slot, ""))) {
+        button->Selected(true, false);
+    }
+}
+
+void MouseDevicePage::QueueSave(std::string what, bool lighting, bool device) {
+    ConfigCalls& calls = calls_;
+    edits_.submit(DeviceKind::Mouse, what, what, [&calls, lighting, device](Session&, Stop&) {
+        FirstFailure saved;
+        if (device) {
+            saved.note(calls.saveMouseDevice());
+        }
+        if (lighting) {
+            saved.note(calls.saveMouseLighting());
+        }
+        return saved.take();
+    });
 }
 
 void MouseDevicePage::PickDpiColour(int stage, dui::CControlUI& button) {
@@ -298,12 +365,9 @@ void MouseDevicePage::PickDpiColour(int stage, dui::CControlUI& button) {
         return;
     }
     button.SetBkColor(choice.colour);
-    {
-        std::lock_guard hold(calls_.session(DeviceKind::Mouse).lock);
-        config::setDpiColour(calls_.configs().mouse, stage, rgbOf(choice.colour));
-    }
+    config::setDpiColour(calls_.configs().mouse, stage, rgbOf(choice.colour));
     window_.MarkLightingChanged(DeviceKind::Mouse);
-    Report(kSaveFailed, calls_.saveMouseDevice());
+    QueueSave("saving the DPI colours", false, true);
 }
 
 void MouseDevicePage::PointerSpeedChanged(int value) {
@@ -313,10 +377,7 @@ void MouseDevicePage::PointerSpeedChanged(int value) {
 }
 
 void MouseDevicePage::SaveSpeeds() {
-    FirstFailure failure;
-    failure.note(calls_.saveMouseDevice());
-    failure.note(calls_.saveMouseLighting());
-    Report(kSaveFailed, failure.result());
+    QueueSave("saving the speeds", true, true);
 }
 
 void MouseDevicePage::WheelSpeedStep(int delta) {
@@ -357,7 +418,7 @@ void MouseDevicePage::WheelSpeedLeft() {
     // The edit's text was already brought into 1..100 while it was typed.
     const int v = std::clamp(leadingNumber(edit->GetText()), kMinWheelSpeed, kMaxWheelSpeed);
     ApplyWheelSpeed(v);
-    Report(kSaveFailed, calls_.saveMouseDevice());
+    QueueSave("saving the device profile", false, true);
 }
 
 void MouseDevicePage::ApplyWheelSpeed(int lines) {
@@ -370,6 +431,9 @@ void MouseDevicePage::ApplyWheelSpeed(int lines) {
 }
 
 void MouseDevicePage::Reset() {
+    if (!resetConfirmed(window_)) {
+        return;
+    }
     if (auto* slider = window_.FindControl<dui::CSliderUI>("ms_point_speed_slider")) {
         slider->SetValue(kResetPointerSlider);
     }
@@ -378,28 +442,52 @@ void MouseDevicePage::Reset() {
         edit->SetText(std::to_string(kResetWheelLines));
     }
     desktop_.setWheelLines(kResetWheelLines);
-    Report(kDeviceFailed, config::resetMouseDevice(calls_.session(DeviceKind::Mouse)));
+    // The host keeps what the page now shows, so a refresh shows it again
+    // and the device profile saved after the reset holds it.
+    auto& mouse = calls_.configs().mouse;
+    mouse.pointerSpeed.store(static_cast<std::uint8_t>((kResetPointerSlider + 1) * 2));
+    mouse.wheelSpeed.store(static_cast<std::uint8_t>(kResetWheelLines));
+    ConfigCalls& calls = calls_;
+    platform::Clock& clock = clock_;
+    edits_.submit(
+        DeviceKind::Mouse, "factory reset", {},
+        [&calls, &clock](Session& session, Stop& stop) {
+            Result reset = config::resetMouse(calls.configs().mouse, session, clock, stop);
+            // The device profile keeps what the mouse has now.
+            return reset ? calls.saveMouseDevice() : std::move(reset);
+        },
+        [this](const Result& result) {
+            Refresh(DeviceKind::Mouse);
+            if (result || isFileFailure(result)) {
+                ui::CMsgWnd::MessageBox(window_.GetHWND(), kResetDoneKey);
+            }
+        });
 }
 
 void MouseDevicePage::SelectSlot(int n) {
-    const auto change =
-        config::selectMouseSlot(calls_.configs().mouse, calls_.session(DeviceKind::Mouse), n);
-    Report(kDeviceFailed, change.result);
-    if (change.selection == config::SlotSelection::Switched) {
-        if (auto* tab = window_.FindControl("ms_tab_function")) {
-            tab->SetVisible(false);
-        }
-        Refresh(device::DeviceKind::Mouse);
-    }
+    auto selection = std::make_shared<config::SlotSelection>(config::SlotSelection::OutOfRange);
+    ConfigCalls& calls = calls_;
+    edits_.submit(
+        DeviceKind::Mouse, "slot " + std::to_string(n), "slot",
+        [&calls, n, selection](Session& session, Stop&) {
+            auto change = config::selectMouseSlot(calls.configs().mouse, session, n);
+            *selection = change.selection;
+            return std::move(change.result);
+        },
+        [this, selection](const Result&) {
+            if (*selection == config::SlotSelection::Switched) {
+                if (auto* tab = window_.FindControl("ms_tab_function")) {
+                    tab->SetVisible(false);
+                }
+                Refresh(DeviceKind::Mouse);
+            } else {
+                ShowSlot(); // the mouse stayed where it was
+            }
+        });
 }
 
 void MouseDevicePage::DpiMoved(int stage, int value) {
-    std::uint16_t base = 0;
-    {
-        // The detection worker may be reading the information block.
-        std::lock_guard hold(calls_.session(DeviceKind::Mouse).lock);
-        base = config::dpiBase(calls_.configs().mouse.info);
-    }
+    const std::uint16_t base = config::dpiBase(calls_.configs().mouse.shownInfo.snapshot());
     if (auto* label = window_.FindControl(numbered("ms_DPI", stage, "_label_value"))) {
         label->SetText(std::to_string(config::dpiValue(base, value)));
     }
@@ -407,24 +495,32 @@ void MouseDevicePage::DpiMoved(int stage, int value) {
 
 void MouseDevicePage::DpiReleased(int stage, int value) {
     DpiMoved(stage, value);
-    const Result written =
-        config::writeDpiLevel(calls_.configs().mouse, calls_.session(DeviceKind::Mouse), stage,
-                              static_cast<std::uint8_t>(value));
     window_.MarkLightingChanged(DeviceKind::Mouse);
-    FirstFailure saved;
-    saved.note(calls_.saveMouseDevice());
-    saved.note(calls_.saveMouseLighting());
-    ReportEdit(written, saved.result());
+    ConfigCalls& calls = calls_;
+    const auto position = static_cast<std::uint8_t>(value);
+    edits_.submit(
+        DeviceKind::Mouse, "DPI stage " + std::to_string(stage), "DPI " + std::to_string(stage),
+        [&calls, stage, position](Session& session, Stop&) {
+            Result written = config::writeDpiLevel(calls.configs().mouse, session, stage, position);
+            FirstFailure saved;
+            saved.note(calls.saveMouseDevice());
+            saved.note(calls.saveMouseLighting());
+            return deviceFirst(std::move(written), saved.take());
+        });
 }
 
 void MouseDevicePage::ReportRateChosen(int rate) {
     if (rate < 0) {
         return;
     }
-    const Result written = config::writeReportRate(
-        calls_.configs().mouse, calls_.session(DeviceKind::Mouse), static_cast<std::uint8_t>(rate));
     window_.MarkLightingChanged(DeviceKind::Mouse);
-    ReportEdit(written, calls_.saveMouseLighting());
+    ConfigCalls& calls = calls_;
+    const auto item = static_cast<std::uint8_t>(rate);
+    edits_.submit(
+        DeviceKind::Mouse, "report rate", "report rate", [&calls, item](Session& session, Stop&) {
+            Result written = config::writeReportRate(calls.configs().mouse, session, item);
+            return deviceFirst(std::move(written), calls.saveMouseLighting());
+        });
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -436,36 +532,55 @@ KeyboardDevicePage::KeyboardDevicePage(CMainWnd& window, ConfigCalls& calls,
 void KeyboardDevicePage::OnNotify(dui::TNotifyUI&) {}
 
 bool KeyboardDevicePage::OnMessage(dui::UINT msg, dui::WPARAM, dui::LPARAM) {
-    auto& session = calls_.session(DeviceKind::Keyboard);
+    ConfigCalls& calls = calls_;
+    const auto refresh = [this](const Result&) { Refresh(DeviceKind::Keyboard); };
     switch (msg) {
     case kMsgKeyboardImageChanged:
-        calls_.readKeyboardImage(session);
-        Refresh(device::DeviceKind::Keyboard);
+        edits_.submitBackground(
+            DeviceKind::Keyboard, "image read",
+            [&calls](Session& session, Stop&) {
+                calls.readKeyboardImage(session);
+                return Result::success();
+            },
+            refresh);
         return true;
-    case kMsgKeyboardSlotChanged: {
+    case kMsgKeyboardSlotChanged:
         // The keyboard's own notice: nobody is waiting, so failures are logged.
-        FirstFailure failure;
-        failure.note(config::reloadKeyboardSlot(calls_.configs().keyboard, session));
-        failure.note(calls_.saveKeyboardLighting());
-        notices_.note(failure.result());
-        Refresh(device::DeviceKind::Keyboard);
+        edits_.submitBackground(
+            DeviceKind::Keyboard, "slot re-load",
+            [&calls](Session& session, Stop&) {
+                return deviceFirst(config::reloadKeyboardSlot(calls.configs().keyboard, session),
+                                   calls.saveKeyboardLighting());
+            },
+            refresh);
         return true;
-    }
     case kMsgKeyboardDefaultKeys: {
-        auto& keyboard = calls_.configs().keyboard;
-        Result result = config::readKeyboardDefaultKeys(keyboard, session);
-        if (result) {
-            device::KeyBlock keys;
-            {
-                std::lock_guard hold(session.lock);
-                keys = keyboard.defaultKeys;
-            }
-            const int variant = keyboard.variant.load();
-            result = profiles::writeProfileFile(
-                defaultsDir_ / std::string(config::defaultKeyProfileFile(variant)),
-                profiles::ProfileKind::Keyboard, keys);
-        }
-        defaultKeys_.note(result);
+        // The table goes to the factory defaults folder; an installed,
+        // read-only folder keeps the shipped file, which is no failure
+        // the user could do anything about: it is logged.
+        edits_.submitBackground(
+            DeviceKind::Keyboard, "default key table",
+            [&calls, folder = defaultsDir_](Session& session, Stop&) {
+                auto& keyboard = calls.configs().keyboard;
+                Result result = config::readKeyboardDefaultKeys(keyboard, session);
+                if (!result) {
+                    return result;
+                }
+                device::KeyBlock keys;
+                {
+                    std::lock_guard hold(session.lock);
+                    keys = keyboard.defaultKeys;
+                }
+                const int variant = keyboard.variant.load();
+                return profiles::writeProfileFile(
+                    folder / std::string(config::defaultKeyProfileFile(variant)),
+                    profiles::ProfileKind::Keyboard, keys);
+            },
+            [this](const Result& result) {
+                defaultKeys_.note(result);
+                // The key page's map follows the factory table just read.
+                window_.Page(ui::Feature::KeyAssignment).Refresh(DeviceKind::Keyboard);
+            });
         return true;
     }
     default:
@@ -482,7 +597,7 @@ void InstallDevicePages(CMainWnd& window, ConfigCalls& calls, platform::Clock& c
                         const std::filesystem::path& defaultsDir) {
     window.SetPage(ui::Feature::PadDevice, std::make_unique<PadDevicePage>(window, calls, clock));
     window.SetPage(ui::Feature::MouseDevice,
-                   std::make_unique<MouseDevicePage>(window, calls, desktop));
+                   std::make_unique<MouseDevicePage>(window, calls, desktop, clock));
     window.SetPage(ui::Feature::KeyboardDevice,
                    std::make_unique<KeyboardDevicePage>(window, calls, defaultsDir));
 }

@@ -1,5 +1,6 @@
 #include "quellix/app/key_pages_host.h"
 
+#include "quellix/device/command_queue.h"
 #include "quellix/dui/toolkit.h"
 #include "quellix/input/capture.h"
 #include "quellix/input/pages/key_assignment_page.h"
@@ -7,11 +8,7 @@
 #include "quellix/ui/failure_message.h"
 #include "quellix/ui/msg_wnd.h"
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace quellix::app {
 
@@ -20,60 +17,28 @@ namespace {
 namespace pages = input::pages;
 using device::DeviceKind;
 
-// Device jobs of the key pages, one after another on a thread of their own;
-// each result goes back to the UI thread.
-class JobThread {
-public:
-    using Job = std::function<void()>;
-    JobThread() : thread_([this] { Run(); }) {}
-    ~JobThread() {
-        {
-            std::lock_guard hold(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    void Post(Job job) {
-        {
-            std::lock_guard hold(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void Run() {
-        std::unique_lock hold(mutex_);
-        for (;;) {
-            wake_.wait(hold, [&] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) {
-                return;
-            }
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            hold.unlock();
-            job();
-            hold.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
 // Keys captured for a key page, repeats left out.
 class KeyCaptureListener final : public input::CaptureListener {
 public:
     std::function<void(const pages::CapturedKeyEvent&)> onKey;
     void OnCapturedKey(const input::CapturedKey& key) override {
-        if (!key.autoRepeat && onKey) {
-            onKey({key.evdevCode, key.pressed});
+        if (key.autoRepeat || !onKey) {
+            return;
+        }
+        // Handed on after the capture's own handling: the page lets go of
+        // the capture when it has its key, which must not happen inside the
+        // capture's event delivery.
+        if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
+            toolkit->dispatcher().post([handler = onKey,
+                                        event = pages::CapturedKeyEvent{key.evdevCode, key.pressed},
+                                        alive = std::weak_ptr<int>(alive)] {
+                if (alive.lock()) {
+                    handler(event);
+                }
+            });
         }
     }
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 class WindowKeyPagesHost final : public pages::KeyPagesHost {
@@ -99,20 +64,18 @@ public:
     }
     void RunDeviceJob(DeviceKind kind, std::function<Result(device::DeviceSession&)> job,
                       std::function<void(Result)> done) override {
-        device::DeviceSession& session = calls_.session(kind);
-        // The result comes back only while the page is there: a job that
-        // ends during shutdown must not call into a page already gone.
-        jobs_.Post([&session, alive = std::weak_ptr<int>(alive_), job = std::move(job),
-                    done = std::move(done)] {
-            Result result = job(session);
-            if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
-                toolkit->dispatcher().post([alive, done, result = std::move(result)]() mutable {
-                    if (alive.lock()) {
-                        done(std::move(result));
-                    }
-                });
-            }
-        });
+        // The device's command queue, behind the user's other commands of
+        // that device.  The result comes back only while the page is there.
+        window_.Commands(kind).submit(
+            {"save to device", "",
+             [job = std::move(job)](device::DeviceSession& session, platform::Event&) {
+                 return job(session);
+             },
+             [alive = std::weak_ptr<int>(alive_), done = std::move(done)](const Result& result) {
+                 if (alive.lock()) {
+                     done(result);
+                 }
+             }});
     }
     void ShowProgress(bool on) override {
         dui::SendMessage(window_.GetHWND(), on ? kMsgShowProgress : kMsgHideProgressSoon, 0, 0);
@@ -167,7 +130,6 @@ private:
     platform::ReasonLog refreshFailures_{"key page refresh"};
     KeyCaptureListener listener_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    JobThread jobs_; // last: its thread ends before the rest goes
 };
 
 // The page owns its host: both live as long as the window's page table.

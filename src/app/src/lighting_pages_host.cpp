@@ -1,8 +1,7 @@
 #include "quellix/app/lighting_pages_host.h"
 
+#include "quellix/app/device_edits.h"
 #include "quellix/lighting/pages/lighting_page.h"
-#include "quellix/platform/reason_log.h"
-#include "quellix/ui/failure_message.h"
 
 namespace quellix::app {
 
@@ -30,31 +29,67 @@ public:
         window_.lightingChanged[device::kindIndex(kind)] = 0;
     }
     void SyncActivated() override { window_.Link().lightingWorkers.syncActivated(); }
-    Result SaveProfile(pages::Save what) override {
-        switch (what) {
-        case pages::Save::PadLighting:
-            return calls_.savePadLighting();
-        case pages::Save::MouseLighting:
-            return calls_.saveMouseLighting();
-        case pages::Save::MouseDevice:
-            return calls_.saveMouseDevice();
-        case pages::Save::KeyboardLighting:
-            return calls_.saveKeyboardLighting();
-        }
-        return Result::failure(Status::BadArgument, "no such profile");
+    void Save(pages::Save what) override {
+        ConfigCalls& calls = calls_;
+        // Saves of one file that have not started yet are one: a slider
+        // dragged over a slow device saves its last position once.
+        const std::string name = std::string("saving the ") + saveName(what);
+        edits_.submit(kindOf(what), name, name,
+                      [&calls, what](device::DeviceSession&, platform::Event&) {
+                          return saveNow(calls, what);
+                      });
     }
-    void ShowFailure(std::string_view whatKey, const Result& result) override {
-        if (window_.Refreshing()) {
-            refreshFailures_.note(result);
-        } else {
-            ui::ShowFailure(window_.GetHWND(), whatKey, result);
-        }
+    void RunOnDevice(device::DeviceKind kind, std::string what, std::string key,
+                     DeviceStep step) override {
+        edits_.submit(kind, std::move(what), std::move(key),
+                      [step = std::move(step)](device::DeviceSession& session, platform::Event&) {
+                          return step(session);
+                      });
     }
 
 private:
+    static device::DeviceKind kindOf(pages::Save what) {
+        switch (what) {
+        case pages::Save::PadLighting:
+            return device::DeviceKind::MousePad;
+        case pages::Save::MouseLighting:
+        case pages::Save::MouseDevice:
+            return device::DeviceKind::Mouse;
+        case pages::Save::KeyboardLighting:
+            break;
+        }
+        return device::DeviceKind::Keyboard;
+    }
+    static const char* saveName(pages::Save what) {
+        switch (what) {
+        case pages::Save::PadLighting:
+            return "pad lighting";
+        case pages::Save::MouseLighting:
+            return "mouse lighting";
+        case pages::Save::MouseDevice:
+            return "mouse device profile";
+        case pages::Save::KeyboardLighting:
+            break;
+        }
+        return "keyboard lighting";
+    }
+    static Result saveNow(ConfigCalls& calls, pages::Save what) {
+        switch (what) {
+        case pages::Save::PadLighting:
+            return calls.savePadLighting();
+        case pages::Save::MouseLighting:
+            return calls.saveMouseLighting();
+        case pages::Save::MouseDevice:
+            return calls.saveMouseDevice();
+        case pages::Save::KeyboardLighting:
+            return calls.saveKeyboardLighting();
+        }
+        return Result::failure(Status::BadArgument, "no such profile");
+    }
+
     CMainWnd& window_;
     ConfigCalls& calls_;
-    platform::ReasonLog refreshFailures_{"lighting page refresh"};
+    DeviceEdits edits_{window_, "lighting page refresh"};
 };
 
 // The page owns its host: both live as long as the window's page table.

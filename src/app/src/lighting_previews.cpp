@@ -1,5 +1,6 @@
 #include "quellix/app/lighting_previews.h"
 
+#include "quellix/lighting/effects.h"
 #include "quellix/ui/custom_controls.h"
 
 namespace quellix::app {
@@ -12,6 +13,10 @@ void showCellOnPreview(dui::CControlUI* button, lighting::Cell cell, bool active
     key->SetLightOn(active);
     key->SetLightColor(previewColour(cell.colour));
     key->SetLightLevel(cell.level);
+}
+
+PreviewLight keyboardPreviewLight(unsigned variant) {
+    return variant == 1 ? PreviewLight{lighting::kOneColourPreview} : PreviewLight{};
 }
 
 bool shownWithItsContainers(const dui::CControlUI* control) {

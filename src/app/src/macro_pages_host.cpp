@@ -1,7 +1,5 @@
 #include "quellix/app/macro_pages_host.h"
 
-#include "device_job_thread.h"
-
 #include "quellix/dui/toolkit.h"
 #include "quellix/input/capture.h"
 #include "quellix/input/pages/macro_editor_page.h"
@@ -42,22 +40,20 @@ public:
         window_.Page(ui::Feature::KeyAssignment).Refresh(kind);
     }
 
-    // The same hook as the key pages' save to device: one thread runs the
-    // jobs in order and hands each result to the UI thread.
     void RunDeviceJob(DeviceKind kind, std::function<Result(device::DeviceSession&)> job,
                       std::function<void(Result)> done) override {
-        device::DeviceSession& session = calls_.session(kind);
-        jobs_.Post([&session, alive = std::weak_ptr<int>(alive_), job = std::move(job),
-                    done = std::move(done)] {
-            Result result = job(session);
-            if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
-                toolkit->dispatcher().post([alive, done, result = std::move(result)]() mutable {
-                    if (alive.lock()) {
-                        done(std::move(result));
-                    }
-                });
-            }
-        });
+        // The device's command queue, behind the user's other commands of
+        // that device.  The result comes back only while the pages are there.
+        window_.Commands(kind).submit(
+            {"pointer patterns", "",
+             [job = std::move(job)](device::DeviceSession& session, platform::Event&) {
+                 return job(session);
+             },
+             [alive = std::weak_ptr<int>(alive_), done = std::move(done)](const Result& result) {
+                 if (alive.lock()) {
+                     done(result);
+                 }
+             }});
     }
     void ShowProgress(bool on) override {
         dui::SendMessage(window_.GetHWND(), on ? kMsgShowProgress : kMsgHideProgressSoon, 0, 0);
@@ -114,7 +110,6 @@ private:
     ConfigCalls& calls_;
     platform::ReasonLog refreshFailures_{"macro page refresh"};
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    DeviceJobThread jobs_; // last: its thread ends before the rest goes
 };
 
 // Each page keeps the host they share; the host goes with the last of them.

@@ -104,7 +104,13 @@ CMainWnd::CMainWnd(std::unique_ptr<DeviceConfigCalls> calls)
     : configs_(std::make_shared<config::DeviceConfigs>()),
       link_(std::make_shared<DeviceLink>(calls ? std::move(calls) : MakeConfigCalls())),
       framesEnabled(link_->framesEnabled),
-      showWindowMessage_(dui::RegisterWindowMessage(kShowWindowMessage)) {
+      showWindowMessage_(dui::RegisterWindowMessage(kShowWindowMessage)),
+      saveFailures_("message_changes_not_saved", [this] { return GetHWND(); }) {
+    for (device::DeviceKind kind : device::kAllDeviceKinds) {
+        commands_[device::kindIndex(kind)] = std::make_unique<device::CommandQueue>(
+            Session(kind), [](device::CommandQueue::Task task) { dui::PostTask(std::move(task)); },
+            std::string(device::kindWord(kind)));
+    }
     for (std::size_t i = 0; i < ui::kFeatureCount; ++i) {
         pages_[i] = std::make_unique<PendingPage>(static_cast<ui::Feature>(i));
     }
@@ -130,6 +136,7 @@ CMainWnd::CMainWnd(std::unique_ptr<DeviceConfigCalls> calls)
         InstallLightingPages(*this, *configCalls_);
         InstallKeyPages(*this, *configCalls_);
         InstallMacroPages(*this, *configCalls_);
+        configCalls_->setSaveNotice(saveFailures_.forAnyThread());
         configCalls_->setWheelSpeedApplier([desktop = desktop_.get()](int lines) {
             if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
                 toolkit->dispatcher().post([desktop, lines] { desktop->setWheelLines(lines); });
@@ -152,6 +159,7 @@ std::unique_ptr<DeviceConfigCalls> CMainWnd::MakeConfigCalls() {
 }
 
 CMainWnd::~CMainWnd() {
+    StopCommands();
     // Normally the destroy message already stopped the workers.
     if (workers_.started()) {
         workers_.stopAll(std::chrono::milliseconds(kShutdownWaitMs));
@@ -211,6 +219,21 @@ void CMainWnd::InitWindow() {
 
 ui::FeaturePage& CMainWnd::Page(ui::Feature feature) {
     return *pages_[static_cast<std::size_t>(feature)];
+}
+
+bool CMainWnd::CommandsBusy() const {
+    for (const auto& queue : commands_) {
+        if (queue->busy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainWnd::StopCommands() {
+    for (const auto& queue : commands_) {
+        queue->stop();
+    }
 }
 
 void CMainWnd::BeginRefresh() {
@@ -585,15 +608,30 @@ void CMainWnd::OnTimer(dui::UINT id) {
         break;
     }
     case kTimerReadKeyboard:
+    case kTimerReadPad: {
         KillTimer(id);
-        link_->calls().readKeyboardImage(Session(device::DeviceKind::Keyboard));
-        Page(ui::Feature::Lighting).Refresh(device::DeviceKind::Keyboard);
+        // The first reads run on the device's queue; the page shows them
+        // when they are done (each read logs its own failures).
+        const bool pad = id == kTimerReadPad;
+        const device::DeviceKind kind =
+            pad ? device::DeviceKind::MousePad : device::DeviceKind::Keyboard;
+        std::shared_ptr<DeviceLink> link = link_;
+        Commands(kind).submit(
+            {"first image read",
+             {},
+             [link, pad](device::DeviceSession& session, platform::Event&) {
+                 if (pad) {
+                     link->calls().readPadImage(session);
+                 } else {
+                     link->calls().readKeyboardImage(session);
+                 }
+                 return Result::success();
+             },
+             [this, pad, kind](const Result&) {
+                 Page(pad ? ui::Feature::PadDevice : ui::Feature::Lighting).Refresh(kind);
+             }});
         break;
-    case kTimerReadPad:
-        KillTimer(id);
-        link_->calls().readPadImage(Session(device::DeviceKind::MousePad));
-        Page(ui::Feature::PadDevice).Refresh(device::DeviceKind::MousePad);
-        break;
+    }
     default:
         break;
     }
@@ -615,7 +653,7 @@ void CMainWnd::RefreshLightingPreviews() {
     };
     if (shown(DeviceKind::Keyboard)) {
         copyCellsToPreviews(cells.keyboard.cells, std::span<dui::CControlUI* const>(keyboardKeys_),
-                            true);
+                            true, keyboardPreviewLight(configs_->keyboard.variant.load()));
     }
     if (shown(DeviceKind::Mouse)) {
         copyCellsToPreviews(cells.mouse.cells, std::span<dui::CControlUI* const>(mouseKeys_),
@@ -708,6 +746,9 @@ void CMainWnd::ShutDown() {
     shutDown_ = true;
     platform::debugOutput("退出测试");
     ShowWindow(false);
+    // A command in the middle of an exchange ends with it; what the user
+    // asked for after it is not sent any more.
+    StopCommands();
     if (workers_.started()) {
         // A listener may be blocked sending its message: answer such
         // messages (they do nothing once the shutdown began) until every

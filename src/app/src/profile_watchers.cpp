@@ -5,7 +5,6 @@
 #include "quellix/profiles/pages/profile_pages.h"
 
 #include <memory>
-#include <mutex>
 
 namespace quellix::app {
 
@@ -13,10 +12,11 @@ namespace {
 
 using profiles::pages::FamilyPanel;
 
-// The family's panel, reached on the UI thread.  The work is posted and
-// waited for together with the watcher's stop event, so that a watcher never
-// holds up the shutdown waiting for a UI thread that no longer runs tasks:
-// work that has not started when the stop comes is dropped.
+// The family's panel, reached on the UI thread.  The work is sent unless
+// the watcher is stopped first (Dispatcher::sendUnlessStopped), so that a
+// watcher never holds up the shutdown waiting for a UI thread that no
+// longer runs tasks: work that has not started when the stop comes is
+// dropped.
 class PanelList final : public profiles::WatchedList {
 public:
     PanelList(CMainWnd& window, dui::Dispatcher& dispatcher, FamilyPanel* panel,
@@ -24,35 +24,16 @@ public:
         : window_(window), dispatcher_(dispatcher), panel_(panel), stop_(stop) {}
 
     bool exclusive(const std::function<void()>& work) override {
-        struct Handoff {
-            platform::Event done{platform::Event::Reset::Manual};
-            std::mutex running; // held while the work runs, taken to cancel it
-            bool cancelled = false;
-            bool windowThere = false;
-        };
-        if (dispatcher_.isShutDown()) {
-            return false;
-        }
-        auto handoff = std::make_shared<Handoff>();
-        dispatcher_.post([handoff, &work, this] {
-            std::lock_guard hold(handoff->running);
-            if (handoff->cancelled) {
-                return;
-            }
-            handoff->windowThere = window_.GetHWND() != dui::kNullWindow;
-            if (handoff->windowThere) {
-                work();
-            }
-            handoff->done.set();
-        });
-        if (platform::waitAny({&handoff->done, &stop_}, platform::kInfinite) != 0) {
-            std::lock_guard hold(handoff->running);
-            handoff->cancelled = true;
-            if (!handoff->done.isSignalled()) {
-                return false;
-            }
-        }
-        return handoff->windowThere;
+        bool windowThere = false;
+        const bool ran = dispatcher_.sendUnlessStopped(
+            [&] {
+                windowThere = window_.GetHWND() != dui::kNullWindow;
+                if (windowThere) {
+                    work();
+                }
+            },
+            stop_);
+        return ran && windowThere;
     }
     std::optional<int> itemCount() override {
         if (panel_ == nullptr || !panel_->HasList()) {

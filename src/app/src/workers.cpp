@@ -6,11 +6,7 @@
 
 namespace quellix::app {
 
-WorkerSet::WorkerSet() {
-    for (auto& stop : stops_) {
-        stop = std::make_shared<platform::Event>(platform::Event::Reset::Manual);
-    }
-}
+WorkerSet::WorkerSet() = default;
 
 WorkerSet::~WorkerSet() {
     if (!threads_.empty()) {
@@ -23,8 +19,9 @@ void WorkerSet::start(std::vector<WorkerEntry> entries, std::chrono::millisecond
         std::lock_guard guard(exits_->mutex);
         exits_->done.assign(entries.size(), false);
     }
-    for (std::size_t i = 0; i < entries.size() && i < kWorkerCount; ++i) {
-        std::shared_ptr<platform::Event> stop = stops_[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto stop = std::make_shared<platform::Event>(platform::Event::Reset::Manual);
+        stops_.push_back(stop);
         threads_.emplace_back(
             [body = std::move(entries[i].body), name = entries[i].name, stop, exits = exits_, i] {
                 platform::setCurrentThreadName(name);

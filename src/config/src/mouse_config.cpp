@@ -126,21 +126,31 @@ Result readMouseImage(MouseConfig& mouse, device::DeviceSession& session) {
     std::lock_guard hold(session.lock);
     FirstFailure failure;
     failure.note(session.beginTransfer().context("beginning the transfer"));
-    failure.note(session.readDeviceInfo(mouse.info).context("reading the device information"));
+    Result info = session.readDeviceInfo(mouse.info).context("reading the device information");
+    if (info) {
+        mouse.shownInfo.copyIn(mouse.info);
+    }
+    failure.note(std::move(info));
     failure.note(session.readDefaultKeys(mouse.defaultKeys).context("reading the default keys"));
     for (std::size_t s = 0; s < kOnBoardSlots; ++s) {
         failure.note(readImageSlot(mouse, session, s));
         failure.note(session.readKeyPage(static_cast<std::uint32_t>(s), mouse.keyPages[s])
                          .context("reading key page " + std::to_string(s)));
     }
-    // Read and discarded, as the firmware expects before the transfer ends.
-    failure.note(readActiveSlot(session).result());
+    // Read before the transfer ends, as the firmware expects.
+    const auto active = readActiveSlot(session);
+    if (active) {
+        mouse.activeSlot.store(*active);
+    }
+    failure.note(active.result());
     failure.note(session.endTransfer().context("ending the transfer"));
     return failure.take();
 }
 
 SlotChange selectMouseSlot(MouseConfig& mouse, device::DeviceSession& session, int n) {
-    return selectSlot(mouse, session, n);
+    SlotChange change = selectSlot(mouse, session, n);
+    noteActiveSlot(mouse, change, n);
+    return change;
 }
 
 Result reloadMouseSlot(MouseConfig& mouse, device::DeviceSession& session) {
@@ -192,6 +202,25 @@ void setDpiColour(MouseConfig& mouse, int stage, Rgb colour) {
 
 Result resetMouseDevice(device::DeviceSession& session) {
     return session.resetDevice();
+}
+
+Result resetMouse(MouseConfig& mouse, device::DeviceSession& session, platform::Clock& clock,
+                  platform::Event& stop) {
+    if (Result reset = resetMouseDevice(session).context("restoring the factory settings");
+        !reset) {
+        return reset;
+    }
+    if (clock.waitFor(stop, kMouseResetPause)) {
+        return Result::failure(Status::Cancelled, "after the factory reset");
+    }
+    std::lock_guard hold(session.lock);
+    Result read = readMouseImage(mouse, session);
+    if (read) {
+        const std::uint8_t active = mouse.activeSlot.load();
+        loadRecord(mouse, active);
+        mouse.record.store(field::kSlot, active);
+    }
+    return read;
 }
 
 } // namespace quellix::config

@@ -26,20 +26,36 @@ Result readPadImage(PadConfig& pad, device::DeviceSession& session) {
     failure.note(session.beginTransfer().context("beginning the transfer"));
     failure.note(session.readDeviceInfo(pad.info).context("reading the device information"));
     failure.note(readImageSlots(pad, session));
-    // Read and discarded, as the firmware expects before the transfer ends.
-    failure.note(readActiveSlot(session).result());
+    // Read before the transfer ends, as the firmware expects: the slot the
+    // page shows.
+    const auto active = readActiveSlot(session);
+    if (active) {
+        pad.activeSlot.store(*active);
+    }
+    failure.note(active.result());
     failure.note(session.endTransfer().context("ending the transfer"));
     return failure.take();
 }
 
 SlotChange selectPadSlot(PadConfig& pad, device::DeviceSession& session, int n) {
-    return selectSlot(pad, session, n);
+    SlotChange change = selectSlot(pad, session, n);
+    noteActiveSlot(pad, change, n);
+    return change;
 }
 
-Result resetPadDevice(device::DeviceSession& session, platform::Clock& clock) {
-    Result result = session.resetDevice();
-    clock.sleep(kPadResetPause);
-    return result;
+Result resetPad(PadConfig& pad, device::DeviceSession& session, platform::Clock& clock,
+                platform::Event& stop) {
+    if (Result reset = session.resetDevice().context("restoring the factory settings"); !reset) {
+        return reset;
+    }
+    if (clock.waitFor(stop, kPadResetPause)) {
+        return Result::failure(Status::Cancelled, "after the factory reset");
+    }
+    Result read = readPadImage(pad, session);
+    if (read) {
+        pad.record.store(field::kSlot, pad.activeSlot.load());
+    }
+    return read;
 }
 
 Result resyncPadRecord(PadConfig& pad, device::DeviceSession& session) {
@@ -53,6 +69,7 @@ Result resyncPadRecord(PadConfig& pad, device::DeviceSession& session) {
         return active.result();
     }
     pad.record.store(field::kSlot, *active);
+    pad.activeSlot.store(*active);
     Result slot = readImageSlot(pad, session, *active);
     if (slot) {
         pad.image.slot(*active)[field::kSlot] = *active;

@@ -74,4 +74,12 @@ SlotChange selectSlot(Config& config, device::DeviceSession& session, int n) {
     return {SlotSelection::Switched, std::move(read)};
 }
 
+// After a selection: the slot the device is on now, as far as it said.
+template <typename Config> void noteActiveSlot(Config& config, const SlotChange& change, int n) {
+    if (change.selection == SlotSelection::Switched ||
+        change.selection == SlotSelection::AlreadyActive) {
+        config.activeSlot.store(static_cast<std::uint8_t>(n));
+    }
+}
+
 } // namespace quellix::config

@@ -1,5 +1,7 @@
 #include "quellix/dui/dispatcher.h"
 
+#include <memory>
+
 namespace quellix::dui {
 
 struct Dispatcher::Entry {
@@ -41,6 +43,37 @@ void Dispatcher::post(Task task) {
     workAvailable_.notify_all();
     if (wakeup)
         wakeup();
+}
+
+bool Dispatcher::sendUnlessStopped(Task task, platform::Event& stop) {
+    if (isUiThread()) {
+        return send(std::move(task));
+    }
+    struct Handoff {
+        platform::Event done{platform::Event::Reset::Manual};
+        std::mutex running; // held while the task runs, taken to cancel it
+        bool cancelled = false;
+        Task task;
+    };
+    if (isShutDown()) {
+        return false;
+    }
+    auto handoff = std::make_shared<Handoff>();
+    handoff->task = std::move(task);
+    post([handoff] {
+        std::lock_guard hold(handoff->running);
+        if (handoff->cancelled) {
+            return;
+        }
+        handoff->task();
+        handoff->done.set();
+    });
+    if (platform::waitAny({&handoff->done, &stop}, platform::kInfinite) == 0) {
+        return true;
+    }
+    std::lock_guard hold(handoff->running);
+    handoff->cancelled = true;
+    return handoff->done.isSignalled();
 }
 
 bool Dispatcher::send(Task task) {

@@ -70,7 +70,8 @@ std::optional<std::string> QueryShellText(std::string_view key, std::string_view
 
 ShellSettings ShellSettings::system() {
     return {std::filesystem::path(platform::dataRoot()) / "main.ini",
-            platform::MachineKeyStore::system()};
+            platform::MachineKeyStore::system(),
+            {}};
 }
 
 int ShellSettings::readInt(const char* key) const {
@@ -82,8 +83,11 @@ std::string ShellSettings::readString(const char* key) const {
 }
 
 bool ShellSettings::write(const char* key, std::string_view value) const {
-    if (const Result written = platform::writeProfileString(kSkinSection, key, value, mainIni);
-        !written) {
+    const Result written = platform::writeProfileString(kSkinSection, key, value, mainIni);
+    if (saveNotice) {
+        saveNotice(written);
+    }
+    if (!written) {
         platform::debugOutput(mainIni.string() + ": " + key +
                               " not written: " + written.describe());
         return false;

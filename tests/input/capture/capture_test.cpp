@@ -343,3 +343,45 @@ TEST_F(CaptureTest, TheHintFollowsTheSystem) {
 
 } // namespace
 } // namespace quellix::input::test
+
+namespace quellix::input::test {
+namespace {
+
+// A page that has its key lets go of the capture from inside the delivery:
+// the keyboard is let go once the delivery has returned, not during it.
+class OneKeyPage final : public CaptureListener {
+public:
+    InputCapture* capture = nullptr;
+    std::shared_ptr<SystemScript> script;
+    bool heldDuringDisarm = false;
+    void OnCapturedKey(const CapturedKey&) override {
+        capture->disarm();
+        heldDuringDisarm = script->keyboardHeld;
+    }
+};
+
+TEST_F(CaptureTest, ADisarmDuringADeliveryLetsGoAfterIt) {
+    OneKeyPage one;
+    one.capture = capture.get();
+    one.script = script;
+    ASSERT_TRUE(capture->arm({CaptureMode::MouseKey, true, false}, one).ok());
+    EXPECT_TRUE(key(kScanA, true));
+    EXPECT_TRUE(one.heldDuringDisarm);
+    EXPECT_FALSE(script->keyboardHeld);
+    EXPECT_FALSE(capture->armed());
+    // Arming again inside a delivery keeps the keyboard held.
+    struct Rearm final : CaptureListener {
+        InputCapture* capture = nullptr;
+        void OnCapturedKey(const CapturedKey&) override {
+            EXPECT_TRUE(capture->arm({CaptureMode::MouseKey, true, false}, *this).ok());
+        }
+    } rearm;
+    rearm.capture = capture.get();
+    ASSERT_TRUE(capture->arm({CaptureMode::MouseKey, true, false}, rearm).ok());
+    EXPECT_TRUE(key(kScanB, true));
+    EXPECT_TRUE(capture->armed());
+    EXPECT_TRUE(script->keyboardHeld);
+}
+
+} // namespace
+} // namespace quellix::input::test

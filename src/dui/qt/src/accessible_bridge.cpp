@@ -1,10 +1,14 @@
 #include "accessible_bridge.h"
 
+#include <algorithm>
+
 #include <QAccessibleWidget>
+#include <QString>
 #include <QTimer>
 #include <QWindow>
 
 #include "accessible_tree.h"
+#include "control_class.h"
 #include "quellix/dui/controls.h"
 #include "quellix/dui/window.h"
 #include "window_widget.h"
@@ -22,7 +26,9 @@ QString fromUtf8(const CDuiString& text) {
 // control leaves, but a client may hold on to it in between.
 class ControlAccessible : public QAccessibleInterface,
                           public QAccessibleActionInterface,
-                          public QAccessibleValueInterface {
+                          public QAccessibleValueInterface,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
 public:
     ControlAccessible(AccessibleBridge& bridge, CControlUI& control)
         : bridge_(bridge), control_(&control) {}
@@ -131,12 +137,75 @@ public:
         if (type == QAccessible::ActionInterface && !ActionsOf(*control_).isEmpty()) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
+        const ValueKind value = ClassOf(*control_).value;
         if (type == QAccessible::ValueInterface &&
-            (dynamic_cast<CProgressUI*>(control_) != nullptr ||
-             dynamic_cast<CColorPaletteUI*>(control_) != nullptr)) {
+            (value == ValueKind::Level || value == ValueKind::Slider ||
+             value == ValueKind::Colour)) {
             return static_cast<QAccessibleValueInterface*>(this);
         }
+        // An edit's text is read as text and, unless read-only, written as
+        // typing would write it.
+        if (value == ValueKind::Text) {
+            if (type == QAccessible::TextInterface) {
+                return static_cast<QAccessibleTextInterface*>(this);
+            }
+            if (type == QAccessible::EditableTextInterface &&
+                !static_cast<CEditUI*>(control_)->IsReadOnly()) {
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            }
+        }
         return nullptr;
+    }
+
+    // --- text (edits): the whole text, no selection, the cursor at its end ---
+    QString EditText() const {
+        return isValid() && ClassOf(*control_).value == ValueKind::Text
+                   ? fromUtf8(control_->GetText())
+                   : QString();
+    }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return int(EditText().size()); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString all = EditText();
+        start = std::clamp(start, 0, int(all.size()));
+        end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(EditText().size()); }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = *end = 0;
+        return {};
+    }
+
+    // --- editable text: the new text goes in as typed text ---
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        QString all = EditText();
+        start = std::clamp(start, 0, int(all.size()));
+        end = std::clamp(end, start, int(all.size()));
+        const std::string typed = all.replace(start, end - start, text).toStdString();
+        if (!isValid() || !control_->IsInteractive()) {
+            return;
+        }
+        bridge_.Later(control_, [typed](CControlUI& control) {
+            if (ClassOf(control).value != ValueKind::Text) {
+                return;
+            }
+            auto& edit = static_cast<CEditUI&>(control);
+            if (!edit.IsReadOnly()) {
+                edit.SetFocus();
+                edit.UserInput(typed);
+            }
+        });
     }
 
     // --- actions ---
@@ -165,13 +234,15 @@ public:
         if (!isValid()) {
             return {};
         }
-        if (auto* palette = dynamic_cast<CColorPaletteUI*>(control_)) {
-            return int(palette->GetSelectColor() & 0xFFFFFF);
+        switch (ClassOf(*control_).value) {
+        case ValueKind::Colour:
+            return int(static_cast<CColorPaletteUI*>(control_)->GetSelectColor() & 0xFFFFFF);
+        case ValueKind::Level:
+        case ValueKind::Slider:
+            return static_cast<CProgressUI*>(control_)->GetValue();
+        default:
+            return {};
         }
-        if (auto* progress = dynamic_cast<CProgressUI*>(control_)) {
-            return progress->GetValue();
-        }
-        return {};
     }
     void setCurrentValue(const QVariant& value) override {
         if (!isValid() || !control_->IsInteractive()) {
@@ -179,33 +250,51 @@ public:
         }
         const long long wanted = value.toLongLong();
         bridge_.Later(control_, [wanted](CControlUI& control) {
-            if (auto* palette = dynamic_cast<CColorPaletteUI*>(&control)) {
-                palette->UserPick(0xFF000000u | (DWORD(wanted) & 0xFFFFFF));
-            } else if (auto* slider = dynamic_cast<CSliderUI*>(&control)) {
-                slider->SetFocus();
-                slider->BeginDrag();
-                slider->DragTo(static_cast<int>(wanted));
-                slider->EndDrag();
+            switch (ClassOf(control).value) {
+            case ValueKind::Colour:
+                static_cast<CColorPaletteUI&>(control).UserPick(0xFF000000u |
+                                                                (DWORD(wanted) & 0xFFFFFF));
+                break;
+            case ValueKind::Slider: {
+                auto& slider = static_cast<CSliderUI&>(control);
+                slider.SetFocus();
+                slider.BeginDrag();
+                slider.DragTo(static_cast<int>(wanted));
+                slider.EndDrag();
+                break;
+            }
+            default: // a progress bar only shows its value
+                break;
             }
         });
     }
     QVariant maximumValue() const override {
-        if (dynamic_cast<CColorPaletteUI*>(control_) != nullptr) {
+        switch (ClassOf(*control_).value) {
+        case ValueKind::Colour:
             return 0xFFFFFF;
+        case ValueKind::Level:
+        case ValueKind::Slider:
+            return static_cast<CProgressUI*>(control_)->GetMaxValue();
+        default:
+            return {};
         }
-        auto* progress = dynamic_cast<CProgressUI*>(control_);
-        return progress != nullptr ? QVariant(progress->GetMaxValue()) : QVariant();
     }
     QVariant minimumValue() const override {
-        if (dynamic_cast<CColorPaletteUI*>(control_) != nullptr) {
+        switch (ClassOf(*control_).value) {
+        case ValueKind::Colour:
             return 0;
+        case ValueKind::Level:
+        case ValueKind::Slider:
+            return static_cast<CProgressUI*>(control_)->GetMinValue();
+        default:
+            return {};
         }
-        auto* progress = dynamic_cast<CProgressUI*>(control_);
-        return progress != nullptr ? QVariant(progress->GetMinValue()) : QVariant();
     }
     QVariant minimumStepSize() const override {
-        auto* slider = dynamic_cast<CSliderUI*>(control_);
-        return slider != nullptr ? QVariant(std::max(1, slider->GetChangeStep())) : QVariant(1);
+        if (ClassOf(*control_).value == ValueKind::Slider) {
+            return std::max(1, static_cast<CSliderUI*>(control_)->GetChangeStep());
+        }
+        return 1;
     }
 
 private:

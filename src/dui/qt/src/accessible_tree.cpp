@@ -1,5 +1,7 @@
 #include "accessible_tree.h"
 
+#include "control_class.h"
+
 #include <QColor>
 
 #include "quellix/dui/container.h"
@@ -16,23 +18,8 @@ QString fromUtf8(const CDuiString& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Options grouped as page selectors ("page_tab", "kb_subtab", "skin_page")
-// are tabs; other groups are radio buttons.
-bool IsTabGroup(const CDuiString& group) {
-    const CDuiString lower = ToLower(group);
-    return lower.ends_with("tab") || lower.ends_with("_page");
-}
-
-bool IsListOwner(const CControlUI& control) {
-    return dynamic_cast<const IListOwnerUI*>(&control) != nullptr;
-}
-
 bool IsOperable(const CControlUI& control) {
-    return dynamic_cast<const CButtonUI*>(&control) != nullptr ||
-           dynamic_cast<const CEditUI*>(&control) != nullptr ||
-           dynamic_cast<const CProgressUI*>(&control) != nullptr ||
-           dynamic_cast<const CColorPaletteUI*>(&control) != nullptr ||
-           dynamic_cast<const IListItemUI*>(&control) != nullptr || IsListOwner(control);
+    return ClassOf(control).operable;
 }
 
 // The texts shown inside a control (an element made of labels).
@@ -51,12 +38,10 @@ QString InnerText(const CControlUI& control) {
     return parts.join(' ');
 }
 
+// A label or text that names what follows it.
 bool IsPlainText(const CControlUI& control) {
-    return dynamic_cast<const CLabelUI*>(&control) != nullptr &&
-           dynamic_cast<const CButtonUI*>(&control) == nullptr &&
-           dynamic_cast<const CEditUI*>(&control) == nullptr &&
-           dynamic_cast<const CProgressUI*>(&control) == nullptr &&
-           dynamic_cast<const IListItemUI*>(&control) == nullptr;
+    const ControlClass& cls = ClassOf(control);
+    return cls.paint == PaintStyle::Label && !cls.operable;
 }
 
 // The text of the nearest label before the control in its row, or before
@@ -134,59 +119,13 @@ CControlUI* ExposedParent(const CControlUI& control) {
 }
 
 QAccessible::Role RoleOf(const CControlUI& control) {
-    if (dynamic_cast<const CMenuElementUI*>(&control) != nullptr) {
-        return QAccessible::MenuItem;
-    }
-    if (dynamic_cast<const IListItemUI*>(&control) != nullptr) {
-        return QAccessible::ListItem;
-    }
-    if (dynamic_cast<const CMenuUI*>(&control) != nullptr) {
-        return QAccessible::PopupMenu;
-    }
-    if (dynamic_cast<const CComboUI*>(&control) != nullptr) {
-        return QAccessible::ComboBox;
-    }
-    if (dynamic_cast<const CListUI*>(&control) != nullptr) {
-        return QAccessible::List;
-    }
-    if (dynamic_cast<const CTabLayoutUI*>(&control) != nullptr) {
-        return QAccessible::LayeredPane;
-    }
-    if (dynamic_cast<const CContainerUI*>(&control) != nullptr) {
-        return QAccessible::Grouping;
-    }
-    if (dynamic_cast<const CCheckBoxUI*>(&control) != nullptr) {
-        return QAccessible::CheckBox;
-    }
-    if (auto* option = dynamic_cast<const COptionUI*>(&control)) {
-        if (option->GetGroup().empty()) {
-            return QAccessible::CheckBox;
-        }
-        return IsTabGroup(option->GetGroup()) ? QAccessible::PageTab : QAccessible::RadioButton;
-    }
-    if (dynamic_cast<const CButtonUI*>(&control) != nullptr) {
-        return QAccessible::Button;
-    }
-    if (dynamic_cast<const CEditUI*>(&control) != nullptr) {
-        return QAccessible::EditableText;
-    }
-    if (dynamic_cast<const CSliderUI*>(&control) != nullptr) {
-        return QAccessible::Slider;
-    }
-    if (dynamic_cast<const CProgressUI*>(&control) != nullptr) {
-        return QAccessible::ProgressBar;
-    }
-    if (dynamic_cast<const CColorPaletteUI*>(&control) != nullptr) {
-        return QAccessible::ColorChooser;
-    }
-    if (control.GetText().empty() && !control.GetBkImage().empty()) {
-        return QAccessible::Graphic;
-    }
-    return QAccessible::StaticText;
+    const ControlClass& cls = ClassOf(control);
+    return cls.roleOf != nullptr ? cls.roleOf(control) : cls.role;
 }
 
 QString NameOf(const CControlUI& control) {
-    if (dynamic_cast<const CComboUI*>(&control) != nullptr) {
+    const ControlClass& cls = ClassOf(control);
+    if (cls.value == ValueKind::ComboText) {
         // A combo's text is its value; it is named like a control without text.
         const QString tip = fromUtf8(control.GetToolTip());
         if (!tip.isEmpty()) {
@@ -196,7 +135,7 @@ QString NameOf(const CControlUI& control) {
         return label.isEmpty() ? fromUtf8(control.GetName()) : label;
     }
     // An edit's text is its value; its tooltip says what it is for.
-    if (dynamic_cast<const CEditUI*>(&control) == nullptr) {
+    if (cls.value != ValueKind::Text) {
         const QString text = fromUtf8(control.GetText());
         if (!text.isEmpty()) {
             return text;
@@ -206,15 +145,15 @@ QString NameOf(const CControlUI& control) {
     if (!tip.isEmpty()) {
         return tip;
     }
-    if (dynamic_cast<const IListItemUI*>(&control) != nullptr) {
+    if (cls.paint == PaintStyle::ListElement) {
         return InnerText(control);
     }
     // A swatch shows only its colour.
-    if (dynamic_cast<const CButtonUI*>(&control) != nullptr && control.GetBkColor() != 0 &&
+    if (cls.paint == PaintStyle::Button && control.GetBkColor() != 0 &&
         control.GetBkImage().empty()) {
         return QColor::fromRgb(control.GetBkColor() & 0xFFFFFF).name().toUpper();
     }
-    if (IsOperable(control)) {
+    if (cls.operable) {
         // A control without text of its own is named by the label before
         // it, as the layout places labels; failing that, by its name in
         // the layout (better heard than nothing).
@@ -225,22 +164,29 @@ QString NameOf(const CControlUI& control) {
 }
 
 QString ValueTextOf(const CControlUI& control) {
-    if (auto* progress = dynamic_cast<const CProgressUI*>(&control)) {
-        return QString::number(progress->GetValue());
+    switch (ClassOf(control).value) {
+    case ValueKind::Level:
+    case ValueKind::Slider:
+        return QString::number(static_cast<const CProgressUI&>(control).GetValue());
+    case ValueKind::Text: {
+        const auto& edit = static_cast<const CEditUI&>(control);
+        const QString text = fromUtf8(edit.GetText());
+        return edit.IsPasswordMode() ? QString(text.size(), QChar(0x2022)) : text;
     }
-    if (auto* edit = dynamic_cast<const CEditUI*>(&control)) {
-        const QString text = fromUtf8(edit->GetText());
-        return edit->IsPasswordMode() ? QString(text.size(), QChar(0x2022)) : text;
-    }
-    if (auto* palette = dynamic_cast<const CColorPaletteUI*>(&control)) {
-        return QColor::fromRgb(palette->GetSelectColor() & 0xFFFFFF).name().toUpper();
-    }
-    if (auto* list = dynamic_cast<const CListUI*>(&control)) {
-        const CControlUI* item = list->GetItemAt(list->GetCurSel());
+    case ValueKind::Colour:
+        return QColor::fromRgb(static_cast<const CColorPaletteUI&>(control).GetSelectColor() &
+                               0xFFFFFF)
+            .name()
+            .toUpper();
+    case ValueKind::ListSelection: {
+        const auto& list = static_cast<const CListUI&>(control);
+        const CControlUI* item = list.GetItemAt(list.GetCurSel());
         return item != nullptr ? NameOf(*item) : QString();
     }
-    if (dynamic_cast<const CComboUI*>(&control) != nullptr) {
+    case ValueKind::ComboText:
         return fromUtf8(control.GetText());
+    case ValueKind::None:
+        break;
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "control_painter.h"
 
+#include "control_class.h"
+
 #include <algorithm>
 
 #include <QLinearGradient>
@@ -91,7 +93,7 @@ ControlPainter::ControlPainter(QPainter& painter, ImageCache& images,
                                const CPaintManagerUI& manager)
     : painter_(painter), images_(images), manager_(manager) {}
 
-void ControlPainter::PaintTree(CControlUI& root, const QRect& dirty) {
+void ControlPainter::PaintTree(CControlUI& root, const QRegion& dirty) {
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     PaintControl(root, dirty);
@@ -403,43 +405,29 @@ void ControlPainter::PaintCustom(CControlUI& control, const QRect& dirty) {
     painter_.restore();
 }
 
-void ControlPainter::PaintControl(CControlUI& control, const QRect& dirty) {
-    if (!control.IsVisible()) {
+// The control's own look, by its class (control_class.h).
+void ControlPainter::PaintBody(CControlUI& control, const QRect& rect) {
+    switch (ClassOf(control).paint) {
+    case PaintStyle::Combo:
+        PaintCombo(static_cast<CComboUI&>(control));
         return;
-    }
-    const QRect rect = ToQRect(control.GetPos());
-    if (!rect.intersects(dirty)) {
+    case PaintStyle::Button:
+        PaintButton(static_cast<CButtonUI&>(control));
+        PaintBorder(control);
         return;
-    }
-    painter_.save();
-    painter_.setClipRect(rect, Qt::IntersectClip);
-
-    auto* custom = dynamic_cast<ICustomPainted*>(&control);
-    const bool replaceBody =
-        custom != nullptr && custom->paintMode() == ICustomPainted::Mode::ReplaceBody;
-
-    if (replaceBody) {
-        PaintCustom(control, dirty);
-        if (auto* label = dynamic_cast<CLabelUI*>(&control)) {
-            PaintLabelText(*label, label->GetTextColor(), rect);
-        }
-        PaintBorder(control);
-    } else if (auto* combo = dynamic_cast<CComboUI*>(&control)) {
-        PaintCombo(*combo);
-    } else if (auto* button = dynamic_cast<CButtonUI*>(&control)) {
-        PaintButton(*button);
-        PaintBorder(control);
-    } else if (auto* progress = dynamic_cast<CProgressUI*>(&control)) {
+    case PaintStyle::Progress:
         // A slider or palette the user cannot move is drawn faded, as the
         // disabled pictures of buttons are.
         painter_.setOpacity(control.IsEnabled() ? 1.0 : kDisabledOpacity);
-        PaintProgress(*progress);
+        PaintProgress(static_cast<CProgressUI&>(control));
         PaintBorder(control);
-    } else if (auto* palette = dynamic_cast<CColorPaletteUI*>(&control)) {
+        return;
+    case PaintStyle::Palette:
         painter_.setOpacity(control.IsEnabled() ? 1.0 : kDisabledOpacity);
-        PaintPalette(*palette);
-    } else if (auto* item = dynamic_cast<IListItemUI*>(&control)) {
-        PaintListElement(control, item->IsSelected());
+        PaintPalette(static_cast<CColorPaletteUI&>(control));
+        return;
+    case PaintStyle::ListElement:
+        PaintListElement(control, dynamic_cast<IListItemUI&>(control).IsSelected());
         if (auto* label = dynamic_cast<CLabelUI*>(&control)) {
             PaintLabelText(*label, label->GetTextColor(), rect);
         } else if (!control.GetText().empty()) {
@@ -453,17 +441,50 @@ void ControlPainter::PaintControl(CControlUI& control, const QRect& dirty) {
             painter_.restore();
         }
         PaintBorder(control);
-    } else if (auto* label = dynamic_cast<CLabelUI*>(&control)) {
+        return;
+    case PaintStyle::Label: {
+        auto& label = static_cast<CLabelUI&>(control);
         PaintBackground(control);
-        DWORD color = label->GetTextColor();
-        if (!label->IsEnabled() && label->GetDisabledTextColor() != 0) {
-            color = label->GetDisabledTextColor();
+        DWORD color = label.GetTextColor();
+        if (!label.IsEnabled() && label.GetDisabledTextColor() != 0) {
+            color = label.GetDisabledTextColor();
         }
-        PaintLabelText(*label, color, rect);
+        PaintLabelText(label, color, rect);
+        PaintBorder(control);
+        return;
+    }
+    case PaintStyle::Plain:
+        PaintBackground(control);
+        PaintBorder(control);
+        return;
+    }
+}
+
+void ControlPainter::PaintControl(CControlUI& control, const QRegion& region) {
+    if (!control.IsVisible()) {
+        return;
+    }
+    const QRect rect = ToQRect(control.GetPos());
+    if (!region.intersects(rect)) {
+        return;
+    }
+    // What a custom control is asked to draw: the part of it that changed.
+    const QRect dirty = (region & rect).boundingRect();
+    painter_.save();
+    painter_.setClipRect(rect, Qt::IntersectClip);
+
+    auto* custom = dynamic_cast<ICustomPainted*>(&control);
+    const bool replaceBody =
+        custom != nullptr && custom->paintMode() == ICustomPainted::Mode::ReplaceBody;
+
+    if (replaceBody) {
+        PaintCustom(control, dirty);
+        if (auto* label = dynamic_cast<CLabelUI*>(&control)) {
+            PaintLabelText(*label, label->GetTextColor(), rect);
+        }
         PaintBorder(control);
     } else {
-        PaintBackground(control);
-        PaintBorder(control);
+        PaintBody(control, rect);
     }
 
     if (custom != nullptr && !replaceBody) {
@@ -477,10 +498,10 @@ void ControlPainter::PaintControl(CControlUI& control, const QRect& dirty) {
 
     // A combo's elements live in its drop-down list, not in the control.
     auto* container = dynamic_cast<CContainerUI*>(&control);
-    if (container != nullptr && dynamic_cast<CComboUI*>(&control) == nullptr) {
+    if (container != nullptr && ClassOf(control).paint != PaintStyle::Combo) {
         for (int i = 0; i < container->GetCount(); ++i) {
             if (CControlUI* child = container->GetItemAt(i)) {
-                PaintControl(*child, dirty);
+                PaintControl(*child, region);
             }
         }
     }

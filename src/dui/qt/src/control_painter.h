@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QRegion>
 
 #include "image_cache.h"
 #include "quellix/dui/controls.h"
@@ -24,10 +25,14 @@ class ControlPainter {
 public:
     ControlPainter(QPainter& painter, ImageCache& images, const CPaintManagerUI& manager);
 
-    void PaintTree(CControlUI& root, const QRect& dirty);
+    // Paints every control that meets `dirty` once, in one walk of the
+    // tree, whatever number of rectangles the region has (the previews
+    // invalidate many small keys at a time).
+    void PaintTree(CControlUI& root, const QRegion& dirty);
 
 private:
-    void PaintControl(CControlUI& control, const QRect& dirty);
+    void PaintControl(CControlUI& control, const QRegion& dirty);
+    void PaintBody(CControlUI& control, const QRect& rect);
     void PaintBackground(CControlUI& control, DWORD overrideColor = 0);
     void PaintBorder(CControlUI& control);
     void PaintLabelText(CLabelUI& label, DWORD color, const QRect& box);

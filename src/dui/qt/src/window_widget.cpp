@@ -150,18 +150,20 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
             this, [this] { SyncEditor(); }, Qt::QueuedConnection);
     }
     CControlUI* root = manager != nullptr ? manager->GetRoot() : nullptr;
-    // Each invalidated rectangle on its own: the previews invalidate many
-    // small keys scattered over a picture, and painting their bounding box
-    // would redraw everything between them.
-    for (const QRect& area : event->region()) {
-        painter.save();
-        painter.setClipRect(area, Qt::IntersectClip);
+    // The invalidated region as it is: the previews invalidate many small
+    // keys scattered over a picture, and painting their bounding box would
+    // redraw everything between them.  The tree is walked once for all of
+    // them.
+    const QRegion& region = event->region();
+    painter.save();
+    painter.setClipRegion(region, Qt::IntersectClip);
+    for (const QRect& area : region) {
         painter.fillRect(area, ToQColor(background != 0 ? background : 0xFF14161B));
-        if (root != nullptr) {
-            ControlPainter(painter, images_, *manager).PaintTree(*root, area);
-        }
-        painter.restore();
     }
+    if (root != nullptr) {
+        ControlPainter(painter, images_, *manager).PaintTree(*root, region);
+    }
+    painter.restore();
     if (manager != nullptr && keyboardFocusShown_) {
         PaintFocusRing(painter, *manager);
     }

@@ -52,6 +52,12 @@ struct InputCapture::State final : dui::IRawInputListener,
     // releases are delivered.
     std::set<std::uint16_t> keysDown;
     std::bitset<5> buttonsDown;
+    // A listener may disarm while an event is delivered to it; the keyboard
+    // and the button watch are then let go once the window system's event
+    // handling has returned (releasing the X grab from inside the key event
+    // that Qt is handling brought the program down).
+    int delivering = 0;
+    bool releaseAfterDelivery = false;
 
     State(dui::WindowImplBase& w, std::unique_ptr<CaptureSystem> s)
         : window(&w), system(std::move(s)) {}
@@ -59,6 +65,10 @@ struct InputCapture::State final : dui::IRawInputListener,
     bool wantsButtons() const { return armed && request.buttons && isRecording(request.mode); }
 
     void releaseHeld() {
+        if (delivering > 0) {
+            releaseAfterDelivery = true;
+            return;
+        }
         if (watchingOutside) {
             watchingOutside = false;
             system->stopOutsideButtons();
@@ -66,6 +76,18 @@ struct InputCapture::State final : dui::IRawInputListener,
         if (keyboardHeld) {
             keyboardHeld = false;
             system->releaseKeyboard();
+        }
+    }
+
+    template <class Deliver> void deliver(Deliver give) {
+        ++delivering;
+        give();
+        --delivering;
+        if (delivering == 0 && releaseAfterDelivery) {
+            releaseAfterDelivery = false;
+            if (!armed) {
+                releaseHeld();
+            }
         }
     }
 
@@ -158,8 +180,10 @@ struct InputCapture::State final : dui::IRawInputListener,
         } else if (keysDown.erase(code) == 0) {
             return true; // held before the arming
         }
-        listener->OnCapturedKey(
-            {generation, request.mode, code, event.pressed, repeat, event.timeMs});
+        deliver([&] {
+            listener->OnCapturedKey(
+                {generation, request.mode, code, event.pressed, repeat, event.timeMs});
+        });
         return true;
     }
 
@@ -216,7 +240,9 @@ struct InputCapture::State final : dui::IRawInputListener,
             return;
         }
         buttonsDown.set(bit, pressed);
-        listener->OnCapturedButton({generation, request.mode, button, pressed, timeMs});
+        deliver([&] {
+            listener->OnCapturedButton({generation, request.mode, button, pressed, timeMs});
+        });
     }
 
     bool inRecordArea(dui::POINT point) const {

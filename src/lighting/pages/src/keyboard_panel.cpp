@@ -61,6 +61,7 @@ public:
             const auto* layout = Control("deng_color_layout");
             palette->SetEnabled(variant != 1 && (layout == nullptr || layout->IsEnabled()));
         }
+        ShowColourPicking(variant);
         SetCheck("Deng_FXL_check", fields.direction != 0, false);
         SetCheck("Deng_FXR_check", fields.direction == 0, false);
         const bool six = Record()[kf::kStyle].load() != 0;
@@ -93,6 +94,7 @@ protected:
             ApplyExtras(*row, Apply::Change);
             WriteDeviceMode(row->deviceMode);
         }
+        ShowColourPicking(variant);
         if (variant == 1) {
             SelectInPalette(kOneColourModeChange);
             ShowColour(kOneColourModeChange);
@@ -119,11 +121,6 @@ protected:
         }
     }
 
-    void PresetClicked(std::uint32_t argb) override {
-        SelectInPalette(argb);
-        SetColour(argb, true);
-    }
-
     void ChannelTyped(Channel channel, dui::CEditUI& edit) override {
         const std::uint8_t value = ReadTypedChannel(edit);
         if (PaintsCustomColour()) {
@@ -146,9 +143,12 @@ protected:
         if (!on) {
             TakeColour(PreviewColour());
         }
-        const KeyboardWrite writes[] = {{static_cast<std::uint16_t>(kf::kMulticolourA), 1, {flag}},
-                                        {static_cast<std::uint16_t>(kf::kMulticolourB), 1, {flag}}};
-        ShowDeviceFailure(config::writeKeyboardConfig(Session(), writes));
+        const std::array<KeyboardWrite, 2> writes{
+            {{static_cast<std::uint16_t>(kf::kMulticolourA), 1, {flag}},
+             {static_cast<std::uint16_t>(kf::kMulticolourB), 1, {flag}}}};
+        RunOnDevice("multicolour", "multicolour", [writes](device::DeviceSession& session) {
+            return config::writeKeyboardConfig(session, writes);
+        });
         MarkChanged();
         SaveProfiles();
     }
@@ -212,8 +212,6 @@ protected:
     void SaveProfiles() override { SaveTo(Save::KeyboardLighting); }
 
 private:
-    device::DeviceSession& Session() const { return host_.Session(device::DeviceKind::Keyboard); }
-
     // 0, 1 or 2; an unknown keyboard is shown as variant 0.
     unsigned Variant() const {
         const unsigned v = host_.Configs().keyboard.variant.load();
@@ -235,6 +233,31 @@ private:
             one->SetVisible(variant == 1);
         }
     }
+
+    // The one-colour keyboard lights its keys in its own colour: a preset,
+    // the preview's channels and the palette would change nothing it
+    // shows, so they are disabled whatever the mode's layouts say.  The
+    // other keyboards take every colour.
+    void ShowColourPicking(unsigned variant) const {
+        const bool oneColour = variant == 1;
+        if (oneColour) {
+            SetEnabled("kb_deng_color_lump", false);
+            SetEnabled("kb_deng_rgb_layout", false);
+            SetEnabled("kb_deng_Color_Pallet", false);
+        } else {
+            SetEnabled("kb_deng_color_lump", true);
+        }
+        // A disabled button keeps its colour: the presets are drawn faded
+        // so that they do not look like a choice.
+        for (int n = 0; n < ui::kPresetColourCount; ++n) {
+            auto* preset = Named("kb_Deng_color_btn_" + std::to_string(n));
+            const auto colour = ui::presetColour(n);
+            if (preset != nullptr && colour) {
+                preset->SetBkColor(oneColour ? kFadedAlpha | (*colour & 0xFFFFFFu) : *colour);
+            }
+        }
+    }
+    static constexpr std::uint32_t kFadedAlpha = 0x30000000u;
 
     void ShowNormalGroup() const {
         for (std::string_view name : kNormalGroup) {
@@ -300,14 +323,22 @@ private:
         } else {
             recordByte(kf::kMulticolourB);
         }
-        ShowDeviceFailure(config::writeKeyboardConfig(Session(), writes));
+        RunOnDevice("device effect", "device effect",
+                    [writes = std::move(writes)](device::DeviceSession& session) {
+                        return config::writeKeyboardConfig(session, writes);
+                    });
     }
 
     // The picked colour goes to the keyboard (both of its colours, the
     // frame stream paused), then into the record.
     void TakeColour(std::uint32_t argb) {
         const Rgb c = rgbOf(argb);
-        ShowDeviceFailure(config::writeKeyboardColour(Session(), config::Rgb{c.r, c.g, c.b}));
+        // While a colour is dragged across the palette only the last one
+        // that has not gone out yet is written.
+        RunOnDevice("colour", "colour",
+                    [colour = config::Rgb{c.r, c.g, c.b}](device::DeviceSession& session) {
+                        return config::writeKeyboardColour(session, colour);
+                    });
         KindPanel::SetColour(argb, true);
     }
 
@@ -315,8 +346,11 @@ private:
         SetCheck(six ? "Deng_style_one_check" : "Deng_style_six_check", false, false);
         const std::uint8_t style = six ? 1 : 0;
         Store(kf::kStyle, style);
-        const KeyboardWrite write[] = {{static_cast<std::uint16_t>(kf::kStyle), 1, {style}}};
-        ShowDeviceFailure(config::writeKeyboardConfig(Session(), write));
+        const std::array<KeyboardWrite, 1> write{
+            {{static_cast<std::uint16_t>(kf::kStyle), 1, {style}}}};
+        RunOnDevice("style", "style", [write](device::DeviceSession& session) {
+            return config::writeKeyboardConfig(session, write);
+        });
         MarkChanged();
         // Kept in the profile as every other setting of the page is.
         SaveProfiles();
@@ -334,9 +368,13 @@ private:
         custom.store(1, c.r);
         custom.store(2, c.g);
         custom.store(3, c.b);
-        if (auto* preview = Named(kCustomPreview)) {
-            preview->SetBkColor(argb);
-            preview->SetBkImage("");
+        // The paint colour shows in the custom preview and in the swatch
+        // beside the channel edits, which show its channels.
+        for (const char* name : {kCustomPreview, "kb_Deng_colordp_btn"}) {
+            if (auto* preview = Named(name)) {
+                preview->SetBkColor(argb);
+                preview->SetBkImage("");
+            }
         }
         SelectInPalette(argb);
         if (showChannels) {

@@ -149,6 +149,7 @@ void KindPanel::SetColour(std::uint32_t argb, bool take) {
 }
 
 void KindPanel::PresetClicked(std::uint32_t argb) {
+    SelectInPalette(argb);
     SetColour(argb, true);
 }
 

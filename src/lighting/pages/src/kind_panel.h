@@ -51,7 +51,9 @@ protected:
     // Shows `argb` in the preview and the channel edits; with `take` it
     // also becomes the record's colour.
     virtual void SetColour(std::uint32_t argb, bool take);
-    virtual void PresetClicked(std::uint32_t argb);
+    // A preset becomes the palette's selection (its marker and value bar
+    // move there) and the record's colour.
+    void PresetClicked(std::uint32_t argb);
     virtual void ChannelTyped(Channel channel, dui::CEditUI& edit);
     virtual void MulticolourChanged(bool on);
     virtual void DirectionChanged(bool left);
@@ -77,13 +79,13 @@ protected:
     void Store(std::size_t byte, std::uint8_t value) const { Record()[byte].store(value); }
     void StoreColour(Rgb colour) const;
     void MarkChanged() const { host_.MarkChanged(kind_); }
-    // Saves one profile file; a failure is shown with its reason.
-    void SaveTo(Save what) const {
-        host_.ShowFailure("message_save_failed", host_.SaveProfile(what));
-    }
-    // A device write the user caused; a failure is shown with its reason.
-    void ShowDeviceFailure(const Result& result) const {
-        host_.ShowFailure("message_device_failed", result);
+    // Saves one profile file, after the device steps queued before; a
+    // failure is shown with its reason.
+    void SaveTo(Save what) const { host_.Save(what); }
+    // A device write the user caused, off the UI thread; a failure is shown
+    // with its reason.
+    void RunOnDevice(std::string what, std::string key, LightingHost::DeviceStep step) const {
+        host_.RunOnDevice(kind_, std::move(what), std::move(key), std::move(step));
     }
     void LeaveSync() const { host_.Session(kind_).syncActive = 0; }
 

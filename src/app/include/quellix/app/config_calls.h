@@ -49,6 +49,11 @@ public:
     void setWheelSpeedApplier(std::function<void(int lines)> apply) {
         applyWheelSpeed_ = std::move(apply);
     }
+    // Hears the result of every profile save, from whichever thread saved
+    // (the window tells the user of each cause of failure once).
+    void setSaveNotice(std::function<void(const Result&)> notice) {
+        saveNotice_ = std::move(notice);
+    }
 
     // DeviceConfigCalls: what a connection runs.
     void readPadImage(device::DeviceSession& pad) override;
@@ -72,7 +77,8 @@ public:
     bool loadKeyboardKeys(int profile);
 
     // Saves into the profile the family's catalogue selects (the file is
-    // replaced, or the old one stays and the result says why).
+    // replaced, or the old one stays and the result says why).  Any
+    // thread; the save notice hears the result.
     Result savePadLighting();
     Result saveMouseLighting();
     Result saveMouseDevice();
@@ -111,6 +117,7 @@ public:
 
 private:
     std::filesystem::path directory(device::DeviceKind kind) const;
+    Result noticed(Result saved) const;
 
     std::shared_ptr<config::DeviceConfigs> configs_;
     std::filesystem::path defaultsDir_ = platform::programData().defaultsDir;
@@ -118,6 +125,7 @@ private:
     DirectoryLookup directories_;
     MessageBox messageBox_;
     std::function<void(int lines)> applyWheelSpeed_;
+    std::function<void(const Result&)> saveNotice_;
     // The connection's reads and saves retry with every connection: their
     // failures are logged once per change of reason.
     // By device::kindIndex.

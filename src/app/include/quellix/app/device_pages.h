@@ -4,8 +4,15 @@
 // 2819), the mouse page's device settings and the refreshes that show the
 // records.  The lighting part of each refresh belongs to the lighting page,
 // which the refreshes hand on to.
+//
+// Every device command here runs on the device's command queue (through
+// DeviceEdits), never on the UI thread: a handler queues the command and
+// returns, and what shows its outcome (a refresh, the slot shown, a
+// failure) runs when the result is back.  The controls a user moves show
+// the new value at once.
 
 #include "quellix/app/config_calls.h"
+#include "quellix/app/device_edits.h"
 #include "quellix/app/main_wnd.h"
 #include "quellix/platform/clock.h"
 #include "quellix/platform/desktop_settings.h"
@@ -26,21 +33,27 @@ public:
 
     // The slot combo's selection: switches the pad's active slot.
     void SelectSlot(int n);
-    // "mp_one_profile_default": factory reset, a second's pause, then
-    // message 2561 re-reads the image.
+    // "mp_one_profile_default": once the user confirms, the factory reset,
+    // a second's pause, the image read again; the page then shows the slot
+    // the pad reports and says the reset is done.
     void Reset();
 
 private:
+    // The slot combo shows the slot the pad last reported.
+    void ShowSlot();
+
     CMainWnd& window_;
     ConfigCalls& calls_;
     platform::Clock& clock_;
-    platform::ReasonLog notices_{"pad notice"};
+    DeviceEdits edits_{window_, "pad notice"};
 };
 
 class MouseDevicePage final : public ui::FeaturePage {
 public:
-    // `desktop` takes the pointer speed and wheel lines.
-    MouseDevicePage(CMainWnd& window, ConfigCalls& calls, platform::DesktopSettings& desktop);
+    // `desktop` takes the pointer speed and wheel lines; the reset's pause
+    // passes on `clock`.
+    MouseDevicePage(CMainWnd& window, ConfigCalls& calls, platform::DesktopSettings& desktop,
+                    platform::Clock& clock = platform::systemClock());
     void OnNotify(dui::TNotifyUI& msg) override;
     bool OnMessage(dui::UINT msg, dui::WPARAM wParam, dui::LPARAM lParam) override;
     void Refresh(device::DeviceKind kind) override;
@@ -48,13 +61,10 @@ public:
 private:
     void RefreshDevice();
     void RefreshControls();
+    // The slot buttons show the slot the record belongs to, where the
+    // writes go.
+    void ShowSlot();
     void SelectSlot(int n);
-    // The failure of an edit: shown with its reason, or only logged while a
-    // refresh sets the controls (their notifications are nobody's edit).
-    void Report(const char* whatKey, const Result& result);
-    // An edit's device write and its profile saves: the device's failure
-    // first; a save's only when the device took the change.
-    void ReportEdit(const Result& device, const Result& saved);
     void DpiReleased(int stage, int value);
     void DpiMoved(int stage, int value);
     void ReportRateChosen(int rate);
@@ -65,14 +75,18 @@ private:
     void WheelSpeedTyped();
     void WheelSpeedLeft();
     void ApplyWheelSpeed(int lines);
-    // Both mouse profiles after a speed edit; a failure is shown.
+    // Both mouse profiles after a speed edit.
     void SaveSpeeds();
+    // Queues saves of the mouse's profiles (`what` names them, and saves
+    // of the same files that have not started yet are one).
+    void QueueSave(std::string what, bool lighting, bool device);
     void Reset();
 
     CMainWnd& window_;
     ConfigCalls& calls_;
     platform::DesktopSettings& desktop_;
-    platform::ReasonLog notices_{"mouse notice"};
+    platform::Clock& clock_;
+    DeviceEdits edits_{window_, "mouse notice"};
 };
 
 class KeyboardDevicePage final : public ui::FeaturePage {
@@ -89,7 +103,7 @@ private:
     CMainWnd& window_;
     ConfigCalls& calls_;
     std::filesystem::path defaultsDir_;
-    platform::ReasonLog notices_{"keyboard notice"};
+    DeviceEdits edits_{window_, "keyboard notice"};
     platform::ReasonLog defaultKeys_{"default key table"};
 };
 
@@ -107,7 +121,11 @@ inline constexpr int kResetPointerSlider = 5;
 inline constexpr int kResetPointerSpeed = 10;
 inline constexpr int kResetWheelLines = 3;
 // The tooltip key the wheel speed edit shows where the desktop has no
-// wheel-lines setting.
+// wheel-lines setting, and the hint below it that says so on the page.
 inline constexpr const char* kWheelUnsupportedTip = "ms_gunlun_speed_unsupported";
+inline constexpr const char* kWheelHint = "ms_gunlun_speed_hint";
+// The question a factory reset asks first, and what it says when done.
+inline constexpr const char* kResetConfirmKey = "message_reset_confirm";
+inline constexpr const char* kResetDoneKey = "message_reset_done";
 
 } // namespace quellix::app

@@ -8,6 +8,7 @@
 #include "quellix/lighting/led_cells.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace quellix::app {
@@ -21,15 +22,27 @@ constexpr std::uint32_t previewColour(lighting::Rgb c) {
 // none, is left alone).  Only what changed is repainted.
 void showCellOnPreview(dui::CControlUI* button, lighting::Cell cell, bool active);
 
-// Button i shows cell i: light on while `active`, the cell's colour, the
-// cell's level.  Missing and hidden buttons are skipped.
+// What a device shows of a cell.  A one-colour keyboard takes only the
+// level (whatever colour an effect computed, a synchronised one too), so
+// its previews show its own colour at the cell's level.
+struct PreviewLight {
+    std::optional<lighting::Rgb> onlyColour;
+    lighting::Cell shown(lighting::Cell cell) const {
+        return onlyColour ? lighting::Cell{*onlyColour, cell.level} : cell;
+    }
+};
+PreviewLight keyboardPreviewLight(unsigned variant);
+
+// Button i shows cell i as the device shows it: light on while `active`,
+// the colour, the level.  Missing and hidden buttons are skipped.
 template <std::size_t N>
 void copyCellsToPreviews(const lighting::LedCells<N>& cells,
-                         std::span<dui::CControlUI* const> buttons, bool active) {
+                         std::span<dui::CControlUI* const> buttons, bool active,
+                         PreviewLight light = {}) {
     const std::size_t count = buttons.size() < N ? buttons.size() : N;
     for (std::size_t i = 0; i < count; ++i) {
         if (buttons[i] != nullptr && buttons[i]->IsVisible()) {
-            showCellOnPreview(buttons[i], cells.cell(i), active);
+            showCellOnPreview(buttons[i], light.shown(cells.cell(i)), active);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "quellix/app/notify_routes.h"
 #include "quellix/app/workers.h"
 #include "quellix/config/device_configs.h"
+#include "quellix/device/command_queue.h"
 #include "quellix/device/detection.h"
 #include "quellix/device/listener.h"
 #include "quellix/dui/tray_icon.h"
@@ -23,6 +24,7 @@
 #include "quellix/platform/foreground_program.h"
 #include "quellix/platform/shared_bytes.h"
 #include "quellix/profiles/watcher.h"
+#include "quellix/ui/failure_notice.h"
 #include "quellix/ui/feature_page.h"
 
 namespace quellix::input {
@@ -132,6 +134,21 @@ public:
     input::InputCapture& Capture() { return *capture_; }
 
     DeviceLink& Link() { return *link_; }
+    // The command queue of a kind's device: every device command the user
+    // causes runs there, off the UI thread (DeviceEdits queues the pages'
+    // edits).  busy() tells whether the device is still working on one.
+    device::CommandQueue& Commands(device::DeviceKind kind) {
+        return *commands_[device::kindIndex(kind)];
+    }
+    // Whether any device's queue is still working (a progress indicator).
+    bool CommandsBusy() const;
+    // Stops the command queues: what has not started is dropped, the
+    // running command ends.  The shutdown does it; so do tests before they
+    // take away what the queued commands use.
+    void StopCommands();
+    // Tells the user of each cause of failed saves once (profiles and
+    // settings; any save may hand its result to it).
+    ui::FailureNotice& SaveFailures() { return saveFailures_; }
     // The images and records of the three devices, for the whole run.
     config::DeviceConfigs& Configs() { return *configs_; }
     device::DeviceSession& Session(device::DeviceKind kind) { return link_->session(kind); }
@@ -220,6 +237,10 @@ private:
     std::array<dui::CControlUI*, kPadKeyButtons> padKeys_{};
     std::array<dui::CControlUI*, kKeyboardKeyButtons> keyboardKeys_{};
     dui::CTrayIcon tray_;
+    ui::FailureNotice saveFailures_;
+    // Last: the queued commands use the link, the records and the pages, so
+    // the queues stop before any of them goes.
+    std::array<std::unique_ptr<device::CommandQueue>, 3> commands_;
 };
 
 } // namespace quellix::app

@@ -1,11 +1,11 @@
 #pragma once
 // The main window's worker threads: each gets its own manual-reset stop
-// event, they start in table order, and the shutdown signals them all and
-// waits for them together with a deadline.
+// event, they start in the order of the list the window gives (the list in
+// main_wnd.cpp is the one place that order is written), and the shutdown
+// signals them all and waits for them together with a deadline.
 
 #include "quellix/platform/event.h"
 
-#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -16,26 +16,6 @@
 #include <vector>
 
 namespace quellix::app {
-
-inline constexpr std::size_t kWorkerCount = 14;
-
-// Worker indexes, in start order.
-enum WorkerIndex : std::size_t {
-    kKeyboardDetection,
-    kMouseDetection,
-    kPadDetection,
-    kMouseListener,
-    kKeyboardListener,
-    kKeyboardLighting,
-    kMouseLighting,
-    kPadLighting,
-    kSyncLighting,
-    kKeyboardLightingWatcher,
-    kKeyboardKeyWatcher,
-    kMouseDeviceWatcher,
-    kMouseKeyWatcher,
-    kPadLightingWatcher,
-};
 
 struct WorkerEntry {
     std::string_view name;
@@ -53,8 +33,8 @@ public:
     WorkerSet(const WorkerSet&) = delete;
     WorkerSet& operator=(const WorkerSet&) = delete;
 
-    // Starts the workers in order, pausing `pauseAfterFirst` after the
-    // first one.
+    // Starts every worker of `entries` in order, pausing `pauseAfterFirst`
+    // after the first one.  Once per set.
     void start(std::vector<WorkerEntry> entries, std::chrono::milliseconds pauseAfterFirst);
     bool started() const { return !threads_.empty(); }
 
@@ -66,12 +46,10 @@ public:
     StopResult stopAll(std::chrono::milliseconds deadline,
                        const std::function<void()>& whileWaiting = {});
 
-    platform::Event& stopEvent(std::size_t index) { return *stops_[index]; }
-
 private:
     // Shared with the threads: a worker left running after the deadline
     // still has its event.
-    std::array<std::shared_ptr<platform::Event>, kWorkerCount> stops_;
+    std::vector<std::shared_ptr<platform::Event>> stops_;
     std::vector<std::thread> threads_;
     struct Exits {
         std::mutex mutex;

@@ -5,6 +5,7 @@
 
 #include "quellix/config/slot_layout.h"
 #include "quellix/device/device_session.h"
+#include "quellix/platform/clock.h"
 #include "quellix/platform/shared_bytes.h"
 
 #include <array>
@@ -64,6 +65,11 @@ struct MouseConfig {
     // shows speed / 2 - 1) and wheel lines per notch.
     platform::SharedByte pointerSpeed;
     platform::SharedByte wheelSpeed;
+    // The information block as the last read left it, for the page to read
+    // without the session lock (which a slow device's traffic may hold).
+    platform::SharedArray<device::kDeviceInfoSize> shownInfo;
+    // The slot the mouse last said is active (image reads, switches).
+    platform::SharedByte activeSlot;
 };
 
 // Profile payloads.  The composes bring image slot 0 up to date with the
@@ -120,5 +126,13 @@ Result writeReportRate(MouseConfig& mouse, device::DeviceSession& session, std::
 void setDpiColour(MouseConfig& mouse, int stage, Rgb colour);
 // Factory reset: command 13 as one exchange.  Image and record stay.
 Result resetMouseDevice(device::DeviceSession& session);
+// The factory reset and what the mouse has after it: command 13, a pause
+// for the mouse to come back (Cancelled when `stop` is set meanwhile), the
+// image read again, and the record taken from the slot the mouse reports
+// active, with that slot's number, so the page shows the mouse's own
+// settings and later writes go to the live slot.  The caller saves.
+Result resetMouse(MouseConfig& mouse, device::DeviceSession& session, platform::Clock& clock,
+                  platform::Event& stop);
+inline constexpr std::chrono::milliseconds kMouseResetPause{1000};
 
 } // namespace quellix::config

@@ -31,6 +31,9 @@ struct PadConfig {
     PadSlotImage image;
     PadSlotRecord record;
     device::DeviceInfoBlock info{};
+    // The slot the pad last said is active (image reads, switches, resets),
+    // for the page to show without waiting on the pad.
+    platform::SharedByte activeSlot;
 };
 
 // The pad lighting profile's payload: the record is stored into image slot
@@ -49,9 +52,14 @@ Result readPadImage(PadConfig& pad, device::DeviceSession& session);
 // that was active, n is written to the pad and slot n becomes the record.
 SlotChange selectPadSlot(PadConfig& pad, device::DeviceSession& session, int n);
 
-// Restores the pad's factory settings (one exchange of command 13) and
-// waits one second on `clock`.  The caller then re-reads the image.
-Result resetPadDevice(device::DeviceSession& session, platform::Clock& clock);
+// Restores the pad's factory settings (one exchange of command 13), waits
+// one second on `clock` for the pad to come back (Cancelled when `stop` is
+// set meanwhile), then re-reads the image.  The pad is then on the slot it
+// reports (normally 0): the record's slot byte and activeSlot say so, so
+// the page shows it and the next switch starts from it; the record keeps
+// its lighting, which the host computes.
+Result resetPad(PadConfig& pad, device::DeviceSession& session, platform::Clock& clock,
+                platform::Event& stop);
 inline constexpr std::chrono::milliseconds kPadResetPause{1000};
 
 // Re-synchronises the record with the slot the pad reports active: the

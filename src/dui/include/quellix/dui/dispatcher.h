@@ -7,6 +7,8 @@
 // tasks are dropped and send() returns false without running its task, so
 // a worker never blocks on a UI thread that has stopped pumping.
 
+#include "quellix/platform/event.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -33,6 +35,14 @@ public:
 
     void post(Task task);
     bool send(Task task);
+    // send() for a worker that must not outwait its own stop: queues the
+    // task and waits until it has run or `stop` is signalled, whichever
+    // comes first.  A task that has not started when the stop comes never
+    // runs; one already running is waited for.  True when the task ran.
+    // So a worker that hands work to the window never holds up a shutdown
+    // whose UI thread no longer runs tasks.  On the UI thread it runs the
+    // task inline, as send() does.
+    bool sendUnlessStopped(Task task, platform::Event& stop);
 
     // UI thread: runs queued tasks one by one until the queue is empty
     // (tasks queued meanwhile run too); returns how many ran.  Re-entrant:

@@ -4,11 +4,13 @@
 // machine-wide key store (the language every start begins with).
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "quellix/platform/key_store.h"
+#include "quellix/platform/result.h"
 
 namespace quellix::ui {
 
@@ -48,12 +50,16 @@ std::optional<std::string> QueryShellText(std::string_view key, std::string_view
 struct ShellSettings {
     std::filesystem::path mainIni;
     platform::MachineKeyStore keyStore;
+    // Hears the result of every write of "main.ini" (the window tells the
+    // user of each cause of failure once); none: failures are only logged.
+    std::function<void(const Result&)> saveNotice;
 
     // "main.ini" in the data root and the system's key store.
     static ShellSettings system();
 
     int readInt(const char* key) const;
     std::string readString(const char* key) const;
+    // False (logged, and told to saveNotice) when main.ini was not written.
     bool write(const char* key, std::string_view value) const;
 };
 

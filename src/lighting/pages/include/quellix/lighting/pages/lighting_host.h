@@ -12,6 +12,7 @@
 #include "quellix/lighting/state.h"
 #include "quellix/platform/shared_bytes.h"
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -42,11 +43,21 @@ public:
     virtual void ForgetChanged(device::DeviceKind kind) = 0;
     // Wakes the synchronised worker after sessions were synchronised.
     virtual void SyncActivated() = 0;
-    // Saves into the profile the family selects; false when it failed.
-    virtual Result SaveProfile(Save what) = 0;
-    // Shows the failure of a step the user asked for, with its reason
-    // (`whatKey` names the step's message); nothing for a success.
-    virtual void ShowFailure(std::string_view whatKey, const Result& result) = 0;
+    // Device work and saves never run on the UI thread: the host queues
+    // them on the kind's command queue, after what the page queued before,
+    // and shows a failure with its reason once the step is done (a failure
+    // met while a refresh sets the controls is nobody's edit and is only
+    // logged).
+    //
+    // Saves into the profile the family selects.  Saves of one file that
+    // have not started yet are one save.
+    virtual void Save(Save what) = 0;
+    // Runs a device step the user caused (`what` names it in the trace).
+    // Steps with the same non-empty `key` that have not started yet are
+    // replaced by the newest.
+    using DeviceStep = std::function<Result(device::DeviceSession& session)>;
+    virtual void RunOnDevice(device::DeviceKind kind, std::string what, std::string key,
+                             DeviceStep step) = 0;
 };
 
 } // namespace quellix::lighting::pages
