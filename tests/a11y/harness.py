@@ -504,7 +504,9 @@ def case_pattern_step_edit_reaches_the_file_and_the_mouse(program):
     wait_for("pattern 2 chosen", lambda: selected(control(main, "ms_gun_op_1")))
     do_action(control(main, "ms_bullet_op_2"), "toggle")
     wait_for("step 3 shown", lambda: control(main, "bullet_select_index").name == "3")
-    type_into(control(main, "ms_cursor_x_eidt"), "300")
+    distance = control(main, "ms_cursor_x_eidt")
+    type_into(distance, "300")
+    wait_for("the distance shown clamped", lambda: distance.queryText().getText(0, -1) == "255")
     type_into(control(main, "ms_cursor_delay_eidt"), "125")
     path = os.path.join(data_folder("ms"), "name_2.cur")
     wait_for("the step in the file", lambda: macro_file_actions(path)[15:17] == [
