@@ -294,7 +294,7 @@ def macro_page(x):
         moves.append(
             f'<HorizontalLayout height="26" childpadding="6">\n'
             f'  <Button name="{x}_macro_inset_{part}_btn" text="{label}" width="112" height="26" {BTN}/>\n'
-            f'  <Edit name="{x}_mouse_{edit}_edit" text="10" height="26" {EDIT}/>\n'
+            f'  <Edit name="{x}_mouse_{edit}_edit" text="10" height="26" numberonly="true" resourcetext="true" tooltip="macro_insert_distance_tip" {EDIT}/>\n'
             f"</HorizontalLayout>"
         )
     rec_options = "\n".join(
@@ -323,6 +323,7 @@ def macro_page(x):
         <Button name="{x}_macro_btn_export" text="pro_export_text" width="60" height="28" {BTN}/>
       </HorizontalLayout>
       <HorizontalLayout height="28" childpadding="6">
+        <Label text="macro_name_label" width="40" textcolor="#FFAEB6C6" font="3"/>
         <Edit name="{x}_macro_edit_macroname" height="28" {EDIT}/>
         <Button name="{x}_macro_btn_savemacroname" text="pro_save_name_text" width="60" height="28" {BTN}/>
       </HorizontalLayout>
@@ -343,7 +344,7 @@ def macro_page(x):
       <Label text="macro_col_state" {LABEL}/>
       <Label text="macro_col_delay" {LABEL}/>
     </HorizontalLayout>
-    <List name="{x}_Macro_list" {LIST}/>
+    <List name="{x}_Macro_list" tooltip="macro_actions_tip" {LIST}/>
     <HorizontalLayout height="28" childpadding="6">
       {icon_button(f"{x}_macro_btn_uptop", "top", "macro_uptop_tip")}
       {icon_button(f"{x}_macro_btn_up", "up", "macro_up_tip")}
@@ -364,7 +365,7 @@ def macro_page(x):
   <VerticalLayout childpadding="8">
     <Option name="{x}_macro_btn_redio" text="macro_btn_star_redio_text" height="32" {PILL}/>
 {indent(rec_options, 4)}
-    <CheckBox name="{x}_macro_check_time" text="macro_check_time_text" height="24" selected="true" {PILL}/>
+    <CheckBox name="{x}_macro_check_time" text="macro_fixed_delay_text" height="24" selected="true" {PILL}/>
     <!-- Clicks in this area are recorded (its text is its accessible name) -->
     <Label name="{x}_macro_record_area" text="macro_record_area_text" height="36" bkcolor="#FF111318" bordersize="1" bordercolor="#FF343A47" borderround="6,6" textcolor="#FFAEB6C6" font="3" align="center"/>
     <Control height="1" bkcolor="#FF2C313C"/>
@@ -375,13 +376,13 @@ def macro_page(x):
       <VerticalLayout childpadding="8">
         <Label text="macro_key_action_label" height="20" {LABEL}/>
         <Combo name="{x}_macro_combo_keyselect" height="28" {COMBO}/>
-        <Combo name="{x}_macro_combo_upordown" height="28" {COMBO}>
-          <ListLabelElement text="macro_key_down_text" height="26"/>
+        <Combo name="{x}_macro_combo_upordown" height="28" tooltip="macro_updown_tip" {COMBO}>
           <ListLabelElement text="macro_key_up_text" height="26"/>
+          <ListLabelElement text="macro_key_down_text" height="26"/>
         </Combo>
         <HorizontalLayout height="28" childpadding="6">
-          <Label text="macro_delay_label" width="90" {LABEL}/>
-          <Edit name="{x}__macro_edit_ActionDelay" height="28" {EDIT}/>
+          <Label text="macro_delay_units_label" width="90" {LABEL}/>
+          <Edit name="{x}__macro_edit_ActionDelay" height="28" numberonly="true" {EDIT}/>
         </HorizontalLayout>
       </VerticalLayout>
       <!-- 2: mouse action -->
@@ -391,12 +392,12 @@ def macro_page(x):
 {indent(items(MOUSE_ACTIONS), 10)}
         </Combo>
         <HorizontalLayout height="28" childpadding="6">
-          <Label text="macro_delay_label" width="90" {LABEL}/>
-          <Edit name="{x}__macro_edit_mou_action_delay" height="28" {EDIT}/>
+          <Label text="macro_delay_units_label" width="90" {LABEL}/>
+          <Edit name="{x}__macro_edit_mou_action_delay" height="28" numberonly="true" {EDIT}/>
         </HorizontalLayout>
         <HorizontalLayout name="{x}_macro_tab_mou_pointer_skewing" height="28" childpadding="6">
           <Label text="macro_distance_label" width="90" {LABEL}/>
-          <Edit name="{x}_macro_edit_mou_pointer_skewing" height="28" {EDIT}/>
+          <Edit name="{x}_macro_edit_mou_pointer_skewing" height="28" numberonly="true" {EDIT}/>
         </HorizontalLayout>
       </VerticalLayout>
     </TabLayout>
@@ -823,17 +824,17 @@ def mouse_cursor():
       <VerticalLayout name="cursor_edit_layout" childpadding="8" height="104">
         <HorizontalLayout height="28" childpadding="6">
           <Label text="cursor_x_label" width="70" {LABEL}/>
-          <Edit name="ms_cursor_x_eidt" text="0" width="60" height="28" {EDIT}/>
+          <Edit name="ms_cursor_x_eidt" text="0" width="60" height="28" numberonly="true" {EDIT}/>
           <CheckBox name="ms_cursor_x_check" text="mouse_move_to_right_text" height="28" {PILL}/>
         </HorizontalLayout>
         <HorizontalLayout height="28" childpadding="6">
           <Label text="cursor_y_label" width="70" {LABEL}/>
-          <Edit name="ms_cursor_y_eidt" text="0" width="60" height="28" {EDIT}/>
+          <Edit name="ms_cursor_y_eidt" text="0" width="60" height="28" numberonly="true" {EDIT}/>
           <CheckBox name="ms_cursor_y_check" text="mouse_move_to_down_text" height="28" {PILL}/>
         </HorizontalLayout>
         <HorizontalLayout height="28" childpadding="6">
           <Label text="cursor_delay_label" width="70" {LABEL}/>
-          <Edit name="ms_cursor_delay_eidt" text="0" width="80" height="28" {EDIT}/>
+          <Edit name="ms_cursor_delay_eidt" text="0" width="80" height="28" numberonly="true" {EDIT}/>
           <Label text="unit_ms" width="30" {LABEL}/>
         </HorizontalLayout>
       </VerticalLayout>

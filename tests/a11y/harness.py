@@ -355,6 +355,184 @@ def case_key_page_saves_a_button_to_the_device(program):
 case_key_page_saves_a_button_to_the_device.served = True
 
 
+def data_folder(kind):
+    """The program's data folder of a device kind ("ms", "kb") in the case's
+    documents folder."""
+    return os.path.join(os.environ["QUELLIX_DOCUMENTS_DIR"], "Quellix T417 Gaming Mouse pad", kind)
+
+
+def macro_file_actions(path):
+    """The "MACROACTION" lines of a macro or pattern file (UTF-16 with BOM or
+    UTF-8), in order, up to its count."""
+    with open(path, "rb") as f:
+        raw = f.read()
+    text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("utf-8")
+    sections, section = {}, None
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("[") and line.endswith("]"):
+            section = sections.setdefault(line[1:-1], {})
+        elif "=" in line and section is not None:
+            key, value = line.split("=", 1)
+            section[key] = value
+    count = int(sections.get("MACROACTIONCOUNT", {}).get("count", "0"))
+    return [sections["MACROACTION"][str(i)] for i in range(count)]
+
+
+def set_checked(main, name, wanted):
+    box = control(main, name)
+    if has_state(box, pyatspi.STATE_CHECKED) != wanted:
+        do_action(box, "toggle")
+    wait_for("%s %s" % (name, "on" if wanted else "off"),
+             lambda: has_state(control(main, name), pyatspi.STATE_CHECKED) == wanted)
+
+
+def shown_control(main, name):
+    return wait_for("%s shown" % name,
+                    lambda: showing(control(main, name)) and control(main, name))
+
+
+def list_items(main, name):
+    return [c for c in children(control(main, name)) if c.getRole() == pyatspi.ROLE_LIST_ITEM]
+
+
+def xdotool(*words):
+    subprocess.run(["xdotool", *words], check=True)
+
+
+def type_into(node, text):
+    """Clicks into an edit where a screen reader says it is and types, as a
+    person with the keyboard does."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", str(extents.x + extents.width // 2),
+            str(extents.y + extents.height // 2), "click", "1")
+    wait_for("%s focused" % describe(node), lambda: has_state(node, pyatspi.STATE_FOCUSED))
+    xdotool("type", "--delay", "80", text)
+
+
+def screenshot(name):
+    """With QUELLIX_A11Y_SHOTS set, the main window as it is now goes there."""
+    folder = os.environ.get("QUELLIX_A11Y_SHOTS")
+    if not folder:
+        return
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                             "Quellix T417 Gaming Mouse pad Driver"], check=True,
+                            capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["import", "-window", window, os.path.join(folder, name)], check=True)
+
+
+def unnamed_controls(root):
+    """Shown controls a screen reader can only call by their layout name."""
+    return ["%s" % describe(node) for node in walk(root)
+            if showing(node) and node.getRole() not in GROUPING_ROLES and
+            (not node.name or node.name == node.description)]
+
+
+def case_mouse_macro_records_typed_keys(program):
+    """Mouse tab, Macros: a new macro records "ab" typed on the keyboard
+    with the fixed 50 ms delays and without mouse events; saved, its file
+    holds the four key actions."""
+    main = settled_main(program)
+    time.sleep(1.0)
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_macro_Op_tab"), "press")
+    do_action(shown_control(main, "ms_macro_btn_name_add"), "press")
+    wait_for("the new macro listed", lambda: [i.name for i in list_items(
+        main, "ms_MacroName_list")] == ["name_1"])
+    set_checked(main, "ms_macro_keyboard_event", True)
+    for option in ("ms_macro_mouse_click", "ms_macro_mouse_roller", "ms_macro_mouse_move"):
+        set_checked(main, option, False)
+    set_checked(main, "ms_macro_check_time", True)
+    record = control(main, "ms_macro_btn_redio")
+    do_action(record, "toggle")
+    wait_for("the recording on", lambda: has_state(record, pyatspi.STATE_CHECKED) and
+             "armed (mode 2" in program.output())
+    xdotool("type", "--delay", "120", "ab")
+    wait_for("four actions listed", lambda: len(list_items(main, "ms_Macro_list")) == 4)
+    do_action(record, "toggle")
+    wait_for("the recording off", lambda: not has_state(record, pyatspi.STATE_CHECKED))
+    names = [item.name for item in list_items(main, "ms_Macro_list")]
+    assert names[0].startswith("A, Press, 50"), names
+    screenshot("macro-recorded.png")
+    # Every control of the page, the action editor and the inserts has a
+    # name of its own.
+    page = control(main, "ms_macro_page")
+    do_action(list_items(main, "ms_Macro_list")[1], "press")
+    wait_for("the key action open", lambda: showing(control(main, "ms_macro_combo_upordown")))
+    assert control(main, "ms_macro_combo_upordown").name == "Press or release"
+    missing = unnamed_controls(page)
+    do_action(control(main, "ms_macro_btn_shubiao"), "toggle")
+    wait_for("the inserts shown", lambda: showing(control(main, "ms_mouse_x_left_edit")))
+    missing += unnamed_controls(page)
+    do_action(control(main, "ms_macro_btn_shubiao"), "toggle")
+    assert not missing, "controls without a name:\n  " + "\n  ".join(sorted(set(missing)))
+    do_action(control(main, "ms_macro_btn_save"), "press")
+    wait_for("the save/cancel pane gone",
+             lambda: not showing(control(main, "ms_macro_tab_saveorcancel")))
+    actions = macro_file_actions(os.path.join(data_folder("ms"), "name_1.mac"))
+    assert actions == ["5,0,138,4,1,keyboard_key_A", "5,0,10,4,0,keyboard_key_A",
+                       "5,0,138,5,1,keyboard_key_B", "0,0,10,5,0,keyboard_key_B"], actions
+
+
+def pattern_image(folder):
+    """The image a save sends from the four pattern files: magic, size,
+    count, offsets, then each pattern's count and its actions' first four
+    fields."""
+    blocks = [macro_file_actions(os.path.join(folder, "name_%d.cur" % n)) for n in range(1, 5)]
+    size = 16 + 6 * len(blocks) + 4 * sum(len(b) for b in blocks)
+    image = [0xAA, 0x55, size & 0xFF, size >> 8, len(blocks), 0] + [0] * 10
+    offsets, body, at = [], [], 16 + 2 * len(blocks)
+    for block in blocks:
+        offsets += [at & 0xFF, at >> 8]
+        body += [len(block) & 0xFF, len(block) >> 8, 0, 0]
+        for action in block:
+            body += [int(field) & 0xFF for field in action.split(",")[:4]]
+        at += 4 + 4 * len(block)
+    return ["%02x" % b for b in image + offsets + body]
+
+
+def case_pattern_step_edit_reaches_the_file_and_the_mouse(program):
+    """Mouse tab, Patterns: pattern 2, step 3, 300 typed as the horizontal
+    distance and 125 as the delay; the pattern's file has the step at once,
+    and the save to device gives the mouse the four files' image.  A second
+    start keeps the edited file."""
+    main = settled_main(program)
+    time.sleep(1.0)
+    do_action(control(main, "ms_tab"), "press")
+    do_action(control(main, "ms_cursor_Op_tab"), "press")
+    do_action(shown_control(main, "ms_gun_op_1"), "toggle")
+    wait_for("pattern 2 chosen", lambda: selected(control(main, "ms_gun_op_1")))
+    do_action(control(main, "ms_bullet_op_2"), "toggle")
+    wait_for("step 3 shown", lambda: control(main, "bullet_select_index").name == "3")
+    distance = control(main, "ms_cursor_x_eidt")
+    type_into(distance, "300")
+    wait_for("the distance shown clamped", lambda: distance.queryText().getText(0, -1) == "255")
+    type_into(control(main, "ms_cursor_delay_eidt"), "125")
+    path = os.path.join(data_folder("ms"), "name_2.cur")
+    wait_for("the step in the file", lambda: macro_file_actions(path)[15:17] == [
+        "12,0,5,0,0,mouse_move_to_down_text", "0,0,4,255,0,mouse_move_to_right_text"])
+    assert len(macro_file_actions(path)) == 180
+    screenshot("patterns-edited.png")
+    missing = unnamed_controls(control(main, "ms_cursor_page"))
+    assert not missing, "controls without a name:\n  " + "\n  ".join(missing)
+    do_action(control(main, "ms_bulletdate_save_btn"), "press")
+    expected = pattern_image(data_folder("ms"))
+    wait_for("the mouse has the patterns", lambda: dump_section(
+        program.simulator, "mouse", "pointer memory")[:len(expected)] == expected, timeout=20)
+    edited = macro_file_actions(path)
+    program.stop()
+    again = Program(BINARY, ("--sim-dir=" + program.simulator.dir,))
+    try:
+        settled_main(again)
+        time.sleep(1.0)
+        assert macro_file_actions(path) == edited, "the second start replaced the pattern"
+    finally:
+        again.stop()
+
+
+case_pattern_step_edit_reaches_the_file_and_the_mouse.served = True
+
+
 def case_key_page_captures_a_typed_key(program):
     """Mouse tab, Keys, the back button, keyboard key with LCtrl as the
     modifier, then the A key typed on the keyboard (xdotool): the capture
@@ -505,6 +683,8 @@ CASES = [
     case_a_slow_mouse_does_not_hold_the_window,
     case_reset_returns_the_page_to_the_slot_the_mouse_is_on,
     case_dpi_stages_the_mouse_cannot_store_are_not_offered,
+    case_mouse_macro_records_typed_keys,
+    case_pattern_step_edit_reaches_the_file_and_the_mouse,
 ]
 # Cases run only when named.
 PENDING_CASES = []

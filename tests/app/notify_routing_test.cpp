@@ -114,6 +114,8 @@ TEST(NotifyRoutes, EachTypeAndSenderReachesItsFeature) {
         {"textchanged", "ms_mouse_y_down_edit", {F(Feature::Macros)}},
         {"textchanged", "ms_cursor_delay_eidt", {F(Feature::PointerPatterns)}},
         {"killfocus", "ms_gunlun_speed_edit", {F(Feature::MouseDevice)}},
+        {"killfocus", "kb_macro_edit_macroname", {F(Feature::Macros)}},
+        {"selectchanged", "kb_macro_check_time", {}},
         {"setfocus", "ms_cursor_Op_tab", {L(LocalStep::HideProfileSpreadTab)}},
         {"setfocus", "kb_key_fct_edit_21", {F(Feature::KeyAssignment)}},
         {"msenter", "ms_key_6", {F(Feature::KeyAssignment)}},

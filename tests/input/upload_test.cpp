@@ -193,6 +193,31 @@ TEST_F(Upload, KeysOnMissingMacrosOrPatternsAreRefusedByName) {
               Status::NotConnected);
 }
 
+TEST_F(Upload, ThePatternPageSendsThePatternsAloneOrSaysWhyNot) {
+    connect(Model::Mouse, DeviceKind::Mouse);
+    const MacroLibrary lib = library(DeviceKind::Mouse, {2});
+    const auto image = planPatternUpload(lib, info_);
+    ASSERT_TRUE(image.ok()) << image.result().describe();
+    ASSERT_EQ(image->size(), 16u + 4 * (6 + 4 * 180));
+    const auto frames = framesOf([&] { ASSERT_TRUE(runPatternUpload(session_, *image).ok()); });
+    std::vector<Frame> expected = {{1, 0, 0}};
+    for (const Frame& f : chunks(23, 0, image->size()))
+        expected.push_back(f);
+    expected.push_back({2, 0, 0});
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(sim_->memory(Model::Mouse, sim::Region::Pointer, 0, image->size()), *image);
+
+    // A device with less room for patterns (8 x 128 bytes): refused with
+    // the actions to remove, before a frame is sent.
+    device::DeviceInfoBlock small = info_;
+    small[7] = 8;
+    const auto refused = planPatternUpload(lib, small);
+    EXPECT_EQ(refused.result(), Status::TooLarge);
+    EXPECT_NE(refused.result().detail().find("remove 475 actions"), std::string::npos)
+        << refused.result().describe();
+    EXPECT_EQ(planPatternUpload(lib, device::DeviceInfoBlock{}).result(), Status::NotConnected);
+}
+
 TEST_F(Upload, TheFirstFailureStopsTheSequence) {
     connect(Model::Keyboard, DeviceKind::Keyboard);
     const MacroLibrary lib = library(DeviceKind::Keyboard, {2});

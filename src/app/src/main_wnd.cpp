@@ -10,6 +10,7 @@
 #include "quellix/app/key_pages_host.h"
 #include "quellix/app/lighting_pages_host.h"
 #include "quellix/app/lighting_previews.h"
+#include "quellix/app/macro_pages_host.h"
 #include "quellix/app/profile_pages_host.h"
 #include "quellix/app/profile_watchers.h"
 #include "quellix/dui/builder.h"
@@ -136,6 +137,7 @@ CMainWnd::CMainWnd(std::unique_ptr<DeviceConfigCalls> calls)
         InstallProfilePages(*this, *configCalls_);
         InstallLightingPages(*this, *configCalls_);
         InstallKeyPages(*this, *configCalls_);
+        InstallMacroPages(*this, *configCalls_);
         configCalls_->setSaveNotice(saveFailures_.forAnyThread());
         configCalls_->setWheelSpeedApplier([desktop = desktop_.get()](int lines) {
             if (dui::Toolkit* toolkit = dui::Toolkit::current()) {

@@ -101,6 +101,13 @@ constexpr std::array kSelectFirst = {
     Row{exact("ms_macro_mouse_click"), nothing()},
     Row{exact("ms_macro_mouse_roller"), nothing()},
     Row{exact("ms_macro_mouse_move"), nothing()},
+    // The keyboard's recording options are read when a recording starts,
+    // like the mouse's: a change is no page change.
+    Row{exact("kb_macro_check_time"), nothing()},
+    Row{exact("kb_macro_keyboard_event"), nothing()},
+    Row{exact("kb_macro_mouse_click"), nothing()},
+    Row{exact("kb_macro_mouse_roller"), nothing()},
+    Row{exact("kb_macro_mouse_move"), nothing()},
     Row{exact("ms_cursor_x_check"), to(Feature::PointerPatterns)},
     Row{exact("ms_cursor_y_check"), to(Feature::PointerPatterns)},
     Row{prefix("ms_key_"), to(Feature::KeyAssignment)},
@@ -416,7 +423,7 @@ Route routeNotification(std::string_view type, std::string_view name) {
         return routeTextChanged(name);
     }
     if (type == "killfocus") {
-        if (name == "ms_macro_edit_macroname") {
+        if (name == "ms_macro_edit_macroname" || name == "kb_macro_edit_macroname") {
             return {RouteStep::to(Feature::Macros)};
         }
         if (name == "ms_gunlun_speed_edit") {

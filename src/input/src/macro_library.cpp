@@ -410,6 +410,75 @@ Result MacroLibrary::exportFile(int index, const fs::path& target) const {
     return writeMacroFile(target, MacroFile{file->name, normalised(*file)});
 }
 
+namespace {
+
+Result noPattern(int pattern) {
+    return Result::failure(Status::BadArgument, "no usable pattern " + std::to_string(pattern + 1));
+}
+
+fs::path factoryPatternPath(const fs::path& factoryDir, int pattern) {
+    return factoryDir / ("name_" + std::to_string(pattern + 1) + std::string(kPatternExtension));
+}
+
+} // namespace
+
+Result MacroLibrary::savePattern(int pattern, const MacroFile& file) {
+    const fs::path path = patternPath(pattern);
+    if (path.empty()) {
+        return noPattern(pattern);
+    }
+    if (file.actions.size() > kMaxPatternActions) {
+        return Result::failure(Status::TooLarge, std::to_string(file.actions.size()) +
+                                                     " actions, at most " +
+                                                     std::to_string(kMaxPatternActions));
+    }
+    return writeMacroFile(
+        path, MacroFile{catalogue_.patterns[static_cast<std::size_t>(pattern)], file.actions});
+}
+
+Result MacroLibrary::importPattern(int pattern, const fs::path& source) {
+    if (patternPath(pattern).empty()) {
+        return noPattern(pattern);
+    }
+    // Read with the macros' bound so that a pattern too long is told apart
+    // from a file that is not one.
+    Outcome<MacroFile> file = readImport(source, kMaxMacroActions);
+    if (!file.ok()) {
+        return file.result();
+    }
+    if (file->actions.size() > kMaxPatternActions) {
+        return Result::failure(Status::TooLarge,
+                               source.string() + ": " + std::to_string(file->actions.size()) +
+                                   " actions, at most " + std::to_string(kMaxPatternActions));
+    }
+    return savePattern(pattern, MacroFile{{}, normalised(*file)});
+}
+
+Result MacroLibrary::exportPattern(int pattern, const fs::path& target) const {
+    Outcome<MacroFile> file = readPattern(pattern);
+    if (!file.ok()) {
+        return file.result();
+    }
+    if (Result valid = validateActions(*file); !valid.ok()) {
+        return valid;
+    }
+    return writeMacroFile(target, MacroFile{catalogue_.patterns[static_cast<std::size_t>(pattern)],
+                                            normalised(*file)});
+}
+
+Result MacroLibrary::resetPattern(int pattern, const fs::path& factoryDir) {
+    const fs::path target = patternPath(pattern);
+    if (target.empty()) {
+        return noPattern(pattern);
+    }
+    std::string bytes;
+    const fs::path factory = factoryPatternPath(factoryDir, pattern);
+    if (Result read = platform::readWholeFile(factory, kMaxFileBytes, bytes); !read.ok()) {
+        return read;
+    }
+    return platform::replaceFileAtomically(target, bytes);
+}
+
 Result MacroLibrary::ensurePatterns(const fs::path& factoryDir) {
     if (kind_ != device::DeviceKind::Mouse) {
         return Result::success();
@@ -430,7 +499,7 @@ Result MacroLibrary::ensurePatterns(const fs::path& factoryDir) {
         if (target.empty() || fs::exists(fs::symlink_status(target, error))) {
             continue;
         }
-        const fs::path factory = factoryDir / ("name_" + std::to_string(i + 1) + ".cur");
+        const fs::path factory = factoryPatternPath(factoryDir, i);
         std::string bytes;
         Result read = platform::readWholeFile(factory, kMaxFileBytes, bytes);
         failure.note(read.ok() ? platform::replaceFileAtomically(target, bytes) : std::move(read));

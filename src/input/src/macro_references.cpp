@@ -51,21 +51,23 @@ std::vector<profiles::Family> keyFamilies(device::DeviceKind kind) {
     return {profiles::Family::KeyboardKeys};
 }
 
-} // namespace
-
-Result fixMacroReferencesInProfiles(device::DeviceKind kind, const std::filesystem::path& directory,
-                                    const KeyBlock& defaults, int removed) {
+// Runs `visit` on the key table of every key profile file of the kind
+// that can be read, each file once (a file two catalogue entries name
+// would otherwise be fixed twice).  `visit` returns whether it changed the
+// table; a changed table is written back, and the first failure of those
+// writes is returned after all were tried.
+template <class Visit>
+Result forEachKeyProfile(device::DeviceKind kind, const std::filesystem::path& directory,
+                         Visit visit) {
     FirstFailure failure;
-    // A file two catalogue entries name is fixed once (a second pass would
-    // move its later macros down again).
-    std::set<std::filesystem::path> fixed;
+    std::set<std::filesystem::path> seen;
     for (profiles::Family family : keyFamilies(kind)) {
         const auto& info = profiles::familyInfo(family);
         const profiles::Catalogue catalogue(family, directory);
         const profiles::CatalogueView view = catalogue.read();
         for (int position = 0; position < view.count; ++position) {
             const auto path = profiles::loadPath(family, directory, position);
-            if (path.empty() || !fixed.insert(path).second) {
+            if (path.empty() || !seen.insert(path).second) {
                 continue;
             }
             std::vector<std::uint8_t> payload(info.payloadBytes, 0);
@@ -76,7 +78,7 @@ Result fixMacroReferencesInProfiles(device::DeviceKind kind, const std::filesyst
             // Every key family's payload starts with its key table.
             KeyBlock page{};
             std::copy_n(payload.begin(), page.size(), page.begin());
-            if (!fixMacroReferences(page, defaults, editableSlots(kind), removed)) {
+            if (!visit(page)) {
                 continue;
             }
             std::copy(page.begin(), page.end(), payload.begin());
@@ -84,6 +86,25 @@ Result fixMacroReferencesInProfiles(device::DeviceKind kind, const std::filesyst
         }
     }
     return failure.take();
+}
+
+} // namespace
+
+bool profilesReferenceMacro(device::DeviceKind kind, const std::filesystem::path& directory,
+                            int index) {
+    bool found = false;
+    ignoreResult(forEachKeyProfile(kind, directory, [&](KeyBlock& page) {
+        found = found || referencesMacro(page, editableSlots(kind), index);
+        return false;
+    }));
+    return found;
+}
+
+Result fixMacroReferencesInProfiles(device::DeviceKind kind, const std::filesystem::path& directory,
+                                    const KeyBlock& defaults, int removed) {
+    return forEachKeyProfile(kind, directory, [&](KeyBlock& page) {
+        return fixMacroReferences(page, defaults, editableSlots(kind), removed);
+    });
 }
 
 } // namespace quellix::input

@@ -78,6 +78,15 @@ Outcome<UploadPlan> planUpload(const MacroLibrary& library, const device::Device
     return plan;
 }
 
+Outcome<MemoryImage> planPatternUpload(const MacroLibrary& library,
+                                       const device::DeviceInfoBlock& info) {
+    const auto room = patternCapacity(info);
+    if (!room) {
+        return notRead();
+    }
+    return patternImage(library, *room);
+}
+
 std::string_view stepName(UploadStep step) {
     switch (step) {
     case UploadStep::PatternImage:
@@ -134,6 +143,11 @@ Result runUpload(device::DeviceSession& session, const UploadPlan& plan,
         }
     }
     return step(UploadStep::KeyPage, [&] { return session.writeKeyPage(plan.page, plan.keyPage); });
+}
+
+Result runPatternUpload(device::DeviceSession& session, const MemoryImage& image) {
+    return bracket(session, [&] { return session.writePointerImage(image); })
+        .context("sending the " + std::string(stepName(UploadStep::PatternImage)));
 }
 
 } // namespace quellix::input

@@ -106,6 +106,19 @@ public:
     // Writes the macro's actions (validated) to `target`, replacing it.
     Result exportFile(int index, const std::filesystem::path& target) const;
 
+    // The pointer patterns (mouse): the file of pattern 0..3 replaced at
+    // once by `file` (the pattern's own name goes into it).
+    Result savePattern(int pattern, const MacroFile& file);
+    // Replaces the pattern's file with `source` when it is a usable
+    // pattern: TooLarge above kMaxPatternActions, BadFile for a line that
+    // does not parse; written normalised, nothing changed on a refusal.
+    Result importPattern(int pattern, const std::filesystem::path& source);
+    // Writes the pattern (validated) to `target`, replacing it.
+    Result exportPattern(int pattern, const std::filesystem::path& target) const;
+    // The pattern's factory file ("name_<pattern + 1>.cur" in `factoryDir`)
+    // replaces its file.
+    Result resetPattern(int pattern, const std::filesystem::path& factoryDir);
+
     // Creates the pattern entries of a mouse catalogue that has none
     // ("name_1".."name_4") and copies the factory pattern files from
     // `factoryDir` where the data folder has none (existing files are never

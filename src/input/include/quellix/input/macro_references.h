@@ -23,6 +23,11 @@ bool referencesMacro(const KeyBlock& page, std::size_t slots, int index);
 // whether the page changed.
 bool fixMacroReferences(KeyBlock& page, const KeyBlock& defaults, std::size_t slots, int removed);
 
+// Some key profile file of the kind in `directory` plays macro `index`
+// (files that cannot be read are passed over).
+bool profilesReferenceMacro(device::DeviceKind kind, const std::filesystem::path& directory,
+                            int index);
+
 // The same fix in every key profile file of the kind in `directory` (the
 // mouse's key and device profiles, the keyboard's key profiles), each file
 // that changes written atomically.  Files that cannot be read are left

@@ -46,6 +46,14 @@ struct PlanRefusal {
 Outcome<UploadPlan> planUpload(const MacroLibrary& library, const device::DeviceInfoBlock& info,
                                const KeySource& keys, PlanRefusal* refusal = nullptr);
 
+// The pointer patterns alone (the pattern page's save to device): the
+// image of the four pattern files, refused before a frame is sent when
+// the device was never read or the image is larger than its pattern
+// memory (3072 bytes at most; TooLarge names the actions to remove).  An
+// empty image when the catalogue has no patterns: nothing is to be sent.
+Outcome<MemoryImage> planPatternUpload(const MacroLibrary& library,
+                                       const device::DeviceInfoBlock& info);
+
 enum class UploadStep { PatternImage, MacroImage, KeyPage };
 std::string_view stepName(UploadStep step); // "pointer patterns", ...
 
@@ -54,5 +62,7 @@ using UploadProgress = std::function<void(UploadStep, const Result&)>;
 
 Result runUpload(device::DeviceSession& session, const UploadPlan& plan,
                  const UploadProgress& progress = {});
+// Sends a pattern image in its bracket (1, 23, 2) under the session's lock.
+Result runPatternUpload(device::DeviceSession& session, const MemoryImage& image);
 
 } // namespace quellix::input
