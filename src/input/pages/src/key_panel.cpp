@@ -1,4 +1,5 @@
 #include "key_panel.h"
+#include "control_names.h"
 
 #include "key_labels.h"
 
@@ -35,20 +36,6 @@ constexpr std::array<std::pair<const char*, const char*>, kMouseButtons> kHighli
     {"file='ms/key_dpi_normal.png'", "file='ms/key_dpi_down.png'"},
     {"file='ms/key_dpi_normal1.png'", "file='ms/key_dpi_down1.png'"},
 }};
-
-// The number after `prefix` when the rest of `name` is only digits.
-std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix) || name.size() == prefix.size()) {
-        return std::nullopt;
-    }
-    const std::string_view digits = name.substr(prefix.size());
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '+') {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Which combos describe a function (an item chosen in them applies it).
 bool appliesOnSelect(int combo) {

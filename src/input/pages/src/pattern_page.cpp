@@ -1,5 +1,6 @@
 #include "quellix/input/pages/pattern_page.h"
 
+#include "control_names.h"
 #include "file_choice.h"
 
 #include "quellix/dui/controls.h"
@@ -30,20 +31,6 @@ constexpr std::string_view kDelayEdit = "ms_cursor_delay_eidt";
 constexpr std::string_view kXCheck = "ms_cursor_x_check";
 constexpr std::string_view kYCheck = "ms_cursor_y_check";
 constexpr const char* kPatternExtension = "cur";
-
-// The number after `prefix` when the rest of `name` is only digits.
-std::optional<int> numberAfter(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix) || name.size() == prefix.size()) {
-        return std::nullopt;
-    }
-    const std::string_view digits = name.substr(prefix.size());
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '+') {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::string option(std::string_view prefix, int number) {
     return std::string(prefix) + std::to_string(number);
