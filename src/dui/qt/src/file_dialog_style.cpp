@@ -22,7 +22,8 @@ QFileDialog QPushButton { background: #2E3340; color: #E6E9EF; border: 1px solid
     border-radius: 6px; padding: 5px 16px; }
 QFileDialog QPushButton:hover { background: #394050; }
 QFileDialog QPushButton:default { background: #0199CB; border-color: #0199CB; color: #FFFFFF; }
-QFileDialog QPushButton:disabled { color: #5A6070; }
+QFileDialog QPushButton:disabled, QFileDialog QPushButton:default:disabled {
+    background: #252932; border-color: #2C313C; color: #5A6070; }
 QFileDialog QToolButton { background: transparent; border: 1px solid transparent; border-radius: 4px; }
 QFileDialog QToolButton:hover { background: #2E3340; border-color: #343A47; }
 QFileDialog QScrollBar { background: #1B1E25; }
