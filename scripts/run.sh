@@ -11,10 +11,12 @@
 # display); only the package installs need root.
 #   - As a normal user: missing packages are installed with sudo (asked
 #     for once), the build and the program run as the user.
-#   - As root through sudo (SUDO_USER set): packages as root; the build
-#     and the program as SUDO_USER.
-#   - As root without SUDO_USER (a root login, CI): everything as root,
-#     after saying that the program belongs to the desktop user.
+#   - As root through sudo (SUDO_USER set): packages as root; the
+#     program as SUDO_USER.
+#   - As root without SUDO_USER (a root login, CI): the program as root,
+#     after saying that it belongs to the desktop user.
+#   Root builds as the owner of the tree (root-owned files in a user's
+#   build would stop that user's next build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$PWD
@@ -43,18 +45,20 @@ else
     fi
 fi
 
-# Runs a command as the desktop user: the user running the script, or
-# SUDO_USER for a root run through sudo, with that user's session (home,
-# display, runtime directory, session bus).
-as_user() {
-    if [[ -z $desktop_user ]]; then
+# as USER COMMAND...: runs a command as USER with that user's session
+# (home, display, runtime directory, session bus); as is when USER is empty
+# or the user running the script.
+as() {
+    local user=$1
+    shift
+    if [[ -z $user || $user == "$(id -un)" ]]; then
         "$@"
         return
     fi
     local uid home
-    uid=$(id -u "$desktop_user")
-    home=$(getent passwd "$desktop_user" | cut -d: -f6)
-    local session=(HOME="$home" USER="$desktop_user" LOGNAME="$desktop_user")
+    uid=$(id -u "$user")
+    home=$(getent passwd "$user" | cut -d: -f6)
+    local session=(HOME="$home" USER="$user" LOGNAME="$user" PATH="$PATH")
     [[ -n ${DISPLAY:-} ]] && session+=(DISPLAY="$DISPLAY")
     [[ -n ${XAUTHORITY:-} ]] && session+=(XAUTHORITY="$XAUTHORITY")
     [[ -n ${WAYLAND_DISPLAY:-} ]] && session+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
@@ -64,26 +68,22 @@ as_user() {
             session+=(DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus")
     fi
     [[ -n ${QUELLIX_BUILD_DIR:-} ]] && session+=(QUELLIX_BUILD_DIR="$QUELLIX_BUILD_DIR")
-    sudo -u "$desktop_user" env "${session[@]}" "$@"
+    runuser -u "$user" -- env "${session[@]}" "$@"
 }
 
 build_dir=${QUELLIX_BUILD_DIR:-build}
-# The build belongs to whoever owns the tree, so that later runs as that
-# user can build again.
+# The build belongs to whoever owns the tree (root builds a user's tree as
+# that user), so that later runs as that user can build again.
 builder=
-if [[ -n $desktop_user && $(stat -c %U "$tree") == "$desktop_user" ]]; then
-    builder=$desktop_user
+if [[ $(id -u) -eq 0 ]]; then
+    builder=$(stat -c %U "$tree")
 fi
 if [[ -e $build_dir && ! -w $build_dir && $(id -u) -ne 0 ]]; then
     echo "run: $build_dir belongs to $(stat -c %U "$build_dir") (an earlier run as root?);" \
         "remove it (sudo rm -rf $tree/$build_dir) or set QUELLIX_BUILD_DIR" >&2
     exit 1
 fi
-if [[ -n $builder ]]; then
-    as_user scripts/build.sh >/dev/null
-else
-    scripts/build.sh >/dev/null
-fi
+as "$builder" scripts/build.sh >/dev/null
 bin=$(realpath "$build_dir/bin")
 
 # The products the build's udev rule names (written from the device table):
@@ -105,7 +105,7 @@ real_devices_present || simulate=(--simulate)
 
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} && -x $bin/quellix ]]; then
     if [[ -n $desktop_user ]]; then
-        as_user "$bin/quellix" "${simulate[@]}"
+        as "$desktop_user" "$bin/quellix" "${simulate[@]}"
         exit
     fi
     exec "$bin/quellix" "${simulate[@]}"
@@ -132,9 +132,5 @@ done
 if [[ -x $bin/quellix && -x scripts/screenshot.sh ]]; then
     out=${QUELLIX_SCREENSHOT_DIR:-$PWD/out/screenshots}
     echo "run: starting the program under Xvfb with simulated devices; screenshots go to $out"
-    if [[ -n $builder ]]; then
-        as_user scripts/screenshot.sh "$out"
-    else
-        scripts/screenshot.sh "$out"
-    fi
+    as "$builder" scripts/screenshot.sh "$out"
 fi

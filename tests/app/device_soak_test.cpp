@@ -83,8 +83,11 @@ TEST(DeviceSoak, PlugUnplugAndAnnounceCyclesLeaveNothingBehind) {
         return !live.Connected(DeviceKind::Mouse) && !live.Connected(DeviceKind::MousePad) &&
                !live.Connected(DeviceKind::Keyboard);
     }));
-    settle();
-    EXPECT_EQ(openDescriptors(), before) << "after " << cycles << " cycles";
+    // A worker that saw the last removal a moment late closes its handle
+    // then: wait for the descriptors to come back (a leak never does).
+    EXPECT_TRUE(live.WaitFor([&] { return openDescriptors() == before; }, std::chrono::seconds(10)))
+        << openDescriptors() << " descriptors open, " << before << " before, after " << cycles
+        << " cycles";
 
     // Still alive: a device plugged now is found as at the start.
     sim.plug(Model::Mouse);

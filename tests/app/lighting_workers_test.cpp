@@ -186,12 +186,15 @@ public:
         return frames;
     }
 
-    // Runs the kind's worker until the device has `count` frames, stops it
-    // and returns what the device received.
+    // Runs the kind's worker until it sent `count` frames (then it waits
+    // for its stop, however late the test comes round), waits until the
+    // device has them all, stops it and returns what the device received.
     std::vector<Frame> runKind(DeviceKind kind, std::uint64_t count, std::size_t frameLength) {
+        clock_.holdWhile([this, kind, count] { return workers_.frameTally(kind).sent >= count; });
         startKind(kind);
         EXPECT_TRUE(eventually([&] { return ledFrames(kind) >= count; }));
         stopAll();
+        clock_.holdWhile({});
         return received(kind, frameLength);
     }
 
@@ -302,11 +305,15 @@ TEST(LightingWorkers, SynchronisedPadReceivesTheSynchronisedEffect) {
         rig.records().sync.copyIn(sync);
         rig.session(DeviceKind::MousePad).syncActive = 1;
         // The pad's own worker stays out of the way while synchronised.
+        // After 40 frames the workers wait for their stop.
+        rig.clock().holdWhile(
+            [&] { return rig.workers().frameTally(DeviceKind::MousePad).sent >= 40; });
         rig.startKind(DeviceKind::MousePad);
         rig.startSync();
         rig.workers().syncActivated();
         ASSERT_TRUE(eventually([&] { return rig.ledFrames(DeviceKind::MousePad) >= 40; }));
         rig.stopAll();
+        rig.clock().holdWhile({});
         const std::vector<Frame> got = rig.received(DeviceKind::MousePad, 33);
         expectRunOf(got, fxFrames({"pad", "--sync", "--fields", fieldsText(fields), "--frames",
                                    std::to_string(got.size())}));

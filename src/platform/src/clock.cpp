@@ -43,6 +43,8 @@ int ManualClock::waitFor(std::span<Event* const> events, std::chrono::millisecon
     int index = waitAny(events, std::chrono::milliseconds{0});
     if (index != kWaitTimeout)
         return index;
+    if (held_ && held_())
+        return waitAny(events, kInfinite);
     sleep(timeout);
     return waitAny(events, std::chrono::milliseconds{0});
 }

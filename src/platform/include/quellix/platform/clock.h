@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 
@@ -76,9 +77,16 @@ public:
     // a test wait until a worker has gone round its loop n times.
     std::uint64_t passes() const { return passes_.load(std::memory_order_acquire); }
 
+    // While `held` says yes, a timed wait lets no time pass: it waits for
+    // its events for real (a worker stops after the frames a test asked
+    // for, until it is told to stop).  Set before the clock's users start,
+    // cleared after they ended; `held` runs on their threads.
+    void holdWhile(std::function<bool()> held) { held_ = std::move(held); }
+
 private:
     std::atomic<std::uint64_t> now_;
     std::atomic<std::uint64_t> passes_{0};
+    std::function<bool()> held_;
 };
 
 } // namespace quellix::platform
