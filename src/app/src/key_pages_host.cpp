@@ -1,12 +1,9 @@
 #include "quellix/app/key_pages_host.h"
 
-#include "quellix/device/command_queue.h"
 #include "quellix/dui/toolkit.h"
 #include "quellix/input/capture.h"
 #include "quellix/input/pages/key_assignment_page.h"
-#include "quellix/platform/reason_log.h"
-#include "quellix/ui/failure_message.h"
-#include "quellix/ui/msg_wnd.h"
+#include "window_page_host.h"
 
 #include <memory>
 
@@ -41,9 +38,10 @@ public:
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
-class WindowKeyPagesHost final : public pages::KeyPagesHost {
+class WindowKeyPagesHost final : public WindowPageHost<pages::KeyPagesHost> {
 public:
-    WindowKeyPagesHost(CMainWnd& window, ConfigCalls& calls) : window_(window), calls_(calls) {}
+    WindowKeyPagesHost(CMainWnd& window, ConfigCalls& calls)
+        : WindowPageHost(window, calls, "save to device", "key page refresh") {}
     ~WindowKeyPagesHost() override {
         // The capture outlives the pages: it must not keep calling this one.
         input::InputCapture& capture = window_.Capture();
@@ -53,32 +51,8 @@ public:
         }
     }
 
-    dui::CControlUI* FindControl(const std::string& name) override {
-        return window_.FindControl(name);
-    }
-    config::DeviceConfigs& Configs() override { return calls_.configs(); }
-    device::DeviceSession& Session(DeviceKind kind) override { return calls_.session(kind); }
-    std::filesystem::path DataDir(DeviceKind kind) override { return calls_.dataDirectory(kind); }
     Result SaveKeyProfile(DeviceKind kind) override {
         return kind == DeviceKind::Mouse ? calls_.saveMouseDevice() : calls_.saveKeyboardKeys();
-    }
-    void RunDeviceJob(DeviceKind kind, std::function<Result(device::DeviceSession&)> job,
-                      std::function<void(Result)> done) override {
-        // The device's command queue, behind the user's other commands of
-        // that device.  The result comes back only while the page is there.
-        window_.Commands(kind).submit(
-            {"save to device", "",
-             [job = std::move(job)](device::DeviceSession& session, platform::Event&) {
-                 return job(session);
-             },
-             [alive = std::weak_ptr<int>(alive_), done = std::move(done)](const Result& result) {
-                 if (alive.lock()) {
-                     done(result);
-                 }
-             }});
-    }
-    void ShowProgress(bool on) override {
-        dui::SendMessage(window_.GetHWND(), on ? kMsgShowProgress : kMsgHideProgressSoon, 0, 0);
     }
     Outcome<std::uint64_t>
     ArmKeyCapture(DeviceKind kind,
@@ -101,35 +75,9 @@ public:
         }
     }
     bool DesktopMayKeepKeys() override { return window_.Capture().desktopMayKeepKeys(); }
-    void ShowFailure(std::string_view whatKey, const Result& result) override {
-        if (window_.Refreshing()) {
-            refreshFailures_.note(result);
-        } else {
-            ui::ShowFailure(window_.GetHWND(), whatKey, result);
-        }
-    }
-    void ShowMessage(std::string_view key) override {
-        ui::CMsgWnd::MessageBox(window_.GetHWND(), std::string(key));
-    }
-    void ShowText(const std::string& text) override {
-        ui::CMsgWnd::MessageBox(window_.GetHWND(), text, false);
-    }
-    std::string Translate(std::string_view key) override {
-        const std::string k(key);
-        if (dui::Toolkit* toolkit = dui::Toolkit::current()) {
-            if (std::string text = toolkit->resources().GetText(k); !text.empty()) {
-                return text;
-            }
-        }
-        return k;
-    }
 
 private:
-    CMainWnd& window_;
-    ConfigCalls& calls_;
-    platform::ReasonLog refreshFailures_{"key page refresh"};
     KeyCaptureListener listener_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The page owns its host: both live as long as the window's page table.
