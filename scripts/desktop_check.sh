@@ -38,16 +38,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $2 tenths of a second (default 50) for a line in the log
-# that was not there before `mark`.
-saw() {
-    for _ in $(seq "${2:-50}"); do
-        tail -n +"$((mark + 1))" "$log" | grep -qE -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-mark_log() { mark=$(wc -l <"$log"); }
 main_window() { DISPLAY=":$display" xdotool search --name "^$title\$" 2>/dev/null | head -n 1; }
 # Waits up to 10 s for the main window's WM_STATE to be Normal or Iconic.
 wm_state_is() {

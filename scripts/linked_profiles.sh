@@ -35,16 +35,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $2 tenths of a second (default 50) for a line in the
-# program's debug output that was not there before `mark`.
-saw() {
-    for _ in $(seq "${2:-50}"); do
-        tail -n +"$((mark + 1))" "$log" | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-mark_log() { mark=$(wc -l <"$log"); }
 selection_key() {
     tr -d '\r\0' <"$pad_dir/mpProfile.ini" | sed -n '/^\[PROFILEDENGSELECT\]/,/^\[/s/^select=//p'
 }
@@ -127,7 +117,7 @@ mark=0
 DISPLAY=":$display" QUELLIX_DEBUG=1 QUELLIX_INSTANCE_NAME="quellix-linked-$$" \
     QUELLIX_DOCUMENTS_DIR="$work/documents" "$bin/quellix" --simulate=pad 2>"$log" &
 app_pid=$!
-check "the pad connected with the remembered profile3" saw "profile applied: $pad_dir/profile3.led" 100
+check "the pad connected with the remembered profile3" saw_text "profile applied: $pad_dir/profile3.led" 100
 # The window comes up when the pad is found and takes the front: the
 # programs are activated after that.
 check "the program's window is shown" window_shown
@@ -136,16 +126,16 @@ echo "3. alpha comes to the front"
 mark_log
 check "alpha is the active window" activate "$alpha_window"
 check "the watcher selects profile2 for alpha" \
-    saw "mouse-pad lighting profile 1 selected: $work/alpha is in front" 30
-check "profile2 is applied" saw "profile applied: $pad_dir/profile2.led" 10
+    saw_text "mouse-pad lighting profile 1 selected: $work/alpha is in front" 30
+check "profile2 is applied" saw_text "profile applied: $pad_dir/profile2.led" 10
 check "the selection key still names profile3 ($(selection_key))" test "$(selection_key)" = 2
 
 echo "4. beta comes to the front"
 mark_log
 check "beta is the active window" activate "$beta_window"
 check "the user's profile3 comes back" \
-    saw "mouse-pad lighting profile 2 selected again: no linked program in front" 30
-check "profile3 is applied" saw "profile applied: $pad_dir/profile3.led" 10
+    saw_text "mouse-pad lighting profile 2 selected again: no linked program in front" 30
+check "profile3 is applied" saw_text "profile applied: $pad_dir/profile3.led" 10
 check "the selection key names profile3 ($(selection_key))" test "$(selection_key)" = 2
 
 echo "5. kill -TERM"

@@ -69,3 +69,18 @@ session_cleanup() {
     wait 2>/dev/null || true
     rm -rf "$work"
 }
+
+# Watching the program's log ($log): mark_log remembers where it ends now;
+# saw PATTERN [TENTHS] waits up to TENTHS tenths of a second (default 50)
+# for a line after the mark that matches the extended regular expression,
+# saw_text TEXT [TENTHS] for one that contains the text.
+mark_log() { mark=$(wc -l <"$log"); }
+saw_lines() { # GREP-MODE PATTERN [TENTHS]
+    for _ in $(seq "${3:-50}"); do
+        tail -n +"$((${mark:-0} + 1))" "$log" | grep -q "$1" -- "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+saw() { saw_lines -E "$@"; }
+saw_text() { saw_lines -F "$@"; }
