@@ -103,8 +103,11 @@ struct Environment {
     std::map<std::string, std::string> variables;
     std::map<fs::path, std::string> files;
 
-    fs::path resolve() const {
-        return findDocumentsDir(
+    fs::path resolve() const { return resolveWith(findDocumentsDir); }
+    fs::path resolvePictures() const { return resolveWith(findPicturesDir); }
+
+    template <class Find> fs::path resolveWith(Find find) const {
+        return find(
             [this](const char* name) -> std::optional<std::string> {
                 auto it = variables.find(name);
                 return it == variables.end() ? std::nullopt : std::optional(it->second);
@@ -131,6 +134,22 @@ TEST(DocumentsDir, FirstFoundSourceWins) {
     };
     for (const auto& [environment, expected] : cases)
         EXPECT_EQ(environment.resolve(), expected);
+}
+
+// Pictures (a picture chooser's first folder): the test folder, the
+// desktop's pictures folder, ~/Pictures when it exists, else documents.
+TEST(PicturesDir, FirstFoundSourceWins) {
+    const std::string userDirs = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                                 "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    const std::pair<Environment, fs::path> cases[] = {
+        {{{{"QUELLIX_DOCUMENTS_DIR", "/t"}, {"HOME", "/h"}},
+          {{"/h/.config/user-dirs.dirs", userDirs}}},
+         "/t"},
+        {{{{"HOME", "/h"}}, {{"/h/.config/user-dirs.dirs", userDirs}}}, "/h/Bilder"},
+        {{{{"HOME", "/nonexistent-home"}}, {}}, "/nonexistent-home/Documents"},
+    };
+    for (const auto& [environment, expected] : cases)
+        EXPECT_EQ(environment.resolvePictures(), expected);
 }
 
 TEST(DocumentsDir, UserDirsLinesAreParsedStrictly) {

@@ -99,44 +99,52 @@ std::optional<fs::path> parseUserDirsEntry(std::string_view userDirs, std::strin
     return found; // the last valid line wins, as in the shell that sources it
 }
 
+namespace {
+
+// The process's environment, or the test's.
+struct DirLookup {
+    const EnvironmentLookup& environment;
+    const std::function<std::optional<std::string>(const fs::path&)>& readFile;
+
+    std::optional<std::string> env(const char* name) const {
+        return environment ? environment(name) : processEnvironment(name);
+    }
+    fs::path home() const { return env("HOME").value_or(passwordHome().string()); }
+    // The user's folder named `key` in the desktop's user-dirs.dirs.
+    std::optional<fs::path> userDir(std::string_view key) const {
+        const fs::path config =
+            env("XDG_CONFIG_HOME").value_or((home() / ".config").string()) + "/user-dirs.dirs";
+        auto userDirs = readFile ? readFile(config) : readSmallFile(config);
+        return userDirs ? parseUserDirsEntry(*userDirs, key, home()) : std::nullopt;
+    }
+};
+
+} // namespace
+
 fs::path
 findDocumentsDir(const EnvironmentLookup& environment,
                  const std::function<std::optional<std::string>(const fs::path&)>& readFile) {
-    auto env = [&](const char* name) {
-        return environment ? environment(name) : processEnvironment(name);
-    };
-    if (auto dir = env("QUELLIX_DOCUMENTS_DIR"))
+    const DirLookup lookup{environment, readFile};
+    if (auto dir = lookup.env("QUELLIX_DOCUMENTS_DIR"))
         return *dir;
-    if (auto dir = env("XDG_DOCUMENTS_DIR"))
+    if (auto dir = lookup.env("XDG_DOCUMENTS_DIR"))
         return *dir;
-    fs::path home = env("HOME").value_or(passwordHome().string());
-    fs::path config = env("XDG_CONFIG_HOME").value_or((home / ".config").string());
-    auto userDirs =
-        readFile ? readFile(config / "user-dirs.dirs") : readSmallFile(config / "user-dirs.dirs");
-    if (userDirs)
-        if (auto dir = parseUserDirsDocuments(*userDirs, home))
-            return *dir;
-    return home / "Documents";
+    if (auto dir = lookup.userDir("XDG_DOCUMENTS_DIR"))
+        return *dir;
+    return lookup.home() / "Documents";
 }
 
 fs::path
 findPicturesDir(const EnvironmentLookup& environment,
                 const std::function<std::optional<std::string>(const fs::path&)>& readFile) {
-    auto env = [&](const char* name) {
-        return environment ? environment(name) : processEnvironment(name);
-    };
-    if (auto dir = env("QUELLIX_DOCUMENTS_DIR"))
+    const DirLookup lookup{environment, readFile};
+    if (auto dir = lookup.env("QUELLIX_DOCUMENTS_DIR"))
         return *dir;
-    fs::path home = env("HOME").value_or(passwordHome().string());
-    fs::path config = env("XDG_CONFIG_HOME").value_or((home / ".config").string());
-    auto userDirs =
-        readFile ? readFile(config / "user-dirs.dirs") : readSmallFile(config / "user-dirs.dirs");
-    if (userDirs)
-        if (auto dir = parseUserDirsEntry(*userDirs, "XDG_PICTURES_DIR", home))
-            return *dir;
+    if (auto dir = lookup.userDir("XDG_PICTURES_DIR"))
+        return *dir;
     std::error_code error;
-    if (fs::is_directory(home / "Pictures", error))
-        return home / "Pictures";
+    if (fs::is_directory(lookup.home() / "Pictures", error))
+        return lookup.home() / "Pictures";
     return findDocumentsDir(environment, readFile);
 }
 
