@@ -268,8 +268,8 @@ TEST(DeviceLifecycle, StartedHiddenTheFoundDeviceLeavesTheWindowInTheTray) {
     live.simulator().plug(Model::MousePad);
     live.Open(/*startHidden=*/true);
     ASSERT_TRUE(live.WaitFor([&] { return live.Called("loadPadLighting 0"); }));
-    // Let the detection worker's show request reach the window.
-    live.WaitFor([] { return false; }, std::chrono::milliseconds(100));
+    // The detection worker's show request reaches the window.
+    ASSERT_TRUE(live.WaitForShowRequest());
     EXPECT_FALSE(live.window().IsWindowVisible());
     // Asked by the user (a second start, the tray), it comes up.
     dui::PostMessage(live.window().GetHWND(), live.window().ShowWindowMessageId(), 0, 0);

@@ -3,7 +3,7 @@
 // at once, and "save to device" puts it (with the macro library) into the
 // simulated device's memory.
 
-#include "../app/live_window.h"
+#include "live_window.h"
 
 #include "quellix/app/config_calls.h"
 #include "quellix/app/key_pages_host.h"
@@ -38,7 +38,7 @@ protected:
             [this](DeviceKind kind) { return dir(kind); });
         InstallKeyPages(live_.window(), *calls_);
         kind_ = model == Model::Mouse ? DeviceKind::Mouse : DeviceKind::Keyboard;
-        ASSERT_TRUE(live_.WaitFor([&] { return live_.Connected(kind_); }));
+        ASSERT_TRUE(live_.WaitForConnectSequences({kind_}));
         // What the program reads when the device connects.
         auto& session = live_.window().Session(kind_);
         if (kind_ == DeviceKind::Mouse) {
@@ -48,7 +48,6 @@ protected:
         }
         const char* tab = kind_ == DeviceKind::Mouse ? "ms_tab" : "kb_tab";
         ASSERT_TRUE(live_.WaitFor([&] { return live_.Shown(tab); }));
-        live_.WaitFor([] { return false; }, std::chrono::milliseconds(200));
         ASSERT_TRUE(user().Click(tab));
         ASSERT_TRUE(user().Click(kind_ == DeviceKind::Mouse ? "ms_key_Op_tab" : "kb_key_Op_tab"));
         live_.window().Page(ui::Feature::KeyAssignment).Refresh(kind_);

@@ -3,7 +3,7 @@
 // installed on a data folder of the test's own, the simulated mouse and
 // keyboard connected and read, and helpers to act and look as a user.
 
-#include "../app/live_window.h"
+#include "live_window.h"
 
 #include "quellix/app/config_calls.h"
 #include "quellix/app/key_pages_host.h"
@@ -46,7 +46,7 @@ protected:
         for (sim::Model model : models) {
             const auto kind = model == sim::Model::Mouse ? device::DeviceKind::Mouse
                                                          : device::DeviceKind::Keyboard;
-            ASSERT_TRUE(live_.WaitFor([&] { return live_.Connected(kind); }));
+            ASSERT_TRUE(live_.WaitForConnectSequences({kind}));
             auto& session = live_.window().Session(kind);
             if (kind == device::DeviceKind::Mouse) {
                 calls_->readMouseImage(session);
@@ -54,7 +54,6 @@ protected:
                 calls_->readKeyboardImage(session);
             }
         }
-        live_.WaitFor([] { return false; }, std::chrono::milliseconds(200));
         for (auto feature :
              {ui::Feature::KeyAssignment, ui::Feature::Macros, ui::Feature::PointerPatterns}) {
             live_.window().Page(feature).StartUp(ui::StartUpStep::Remembered);

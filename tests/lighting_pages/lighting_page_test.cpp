@@ -3,7 +3,7 @@
 // flags the main window keeps and the frames the simulated devices
 // receive; same mode hands every device to the synchronised effect.
 
-#include "../app/live_window.h"
+#include "live_window.h"
 
 #include "quellix/app/config_calls.h"
 #include "quellix/app/lighting_pages_host.h"
@@ -52,16 +52,16 @@ protected:
             const DeviceKind kind = m == Model::MousePad ? DeviceKind::MousePad
                                     : m == Model::Mouse  ? DeviceKind::Mouse
                                                          : DeviceKind::Keyboard;
-            ASSERT_TRUE(live_.WaitFor([&] { return live_.Connected(kind); }));
+            ASSERT_TRUE(live_.WaitForConnectSequences({kind}));
         }
     }
 
     // Shows the kind's lighting page, as the tabs do.
     void Show(const char* tab, device::DeviceKind kind) {
-        // The connection shows the tab and selects its page on the UI
-        // thread: let it finish first.
+        // The connect sequences (run in Open) showed the tab and selected
+        // their pages; the window is up once the first scan's show request
+        // was taken.
         ASSERT_TRUE(live_.WaitFor([&] { return live_.Shown(tab); }));
-        live_.WaitFor([] { return false; }, std::chrono::milliseconds(200));
         ASSERT_TRUE(user().Click(tab));
         live_.window().Page(ui::Feature::Lighting).Refresh(kind);
         live_.backend().Pump();

@@ -3,7 +3,7 @@
 // the user's profile comes back when the program leaves, the selection key
 // names the user's profile throughout, and the shutdown ends the watchers.
 
-#include "pad_window_fixture.h"
+#include "live_window.h"
 
 #include "quellix/platform/debug.h"
 #include "quellix/platform/paths.h"
@@ -15,10 +15,10 @@
 namespace quellix::profiles {
 namespace {
 
-class WatcherWindowTest : public test::PadWindowTest {
+class WatcherWindowTest : public ::testing::Test {
 protected:
     void Open() {
-        test::PadWindowTest::Open([this](app::CMainWnd& window) {
+        live_.OpenWithProgramPages([this](app::CMainWnd& window) {
             app::ProfileWatcherSetup watchers;
             watchers.timing = {std::chrono::milliseconds(0), std::chrono::milliseconds(20)};
             // Every watcher sees the program the test puts in front.
@@ -29,7 +29,13 @@ protected:
         });
     }
 
+    int RecordByte() { return live_.window().Configs().pad.record.load(0); }
+    dui::CComboUI& List() {
+        return *live_.window().FindControl<dui::CComboUI>("mp_deng_profile_combo");
+    }
+
     platform::FixedForegroundProgram front_;
+    app::test::LiveWindow live_;
 };
 
 TEST_F(WatcherWindowTest, LinkedPadProfileFollowsTheProgramInFront) {
@@ -47,26 +53,27 @@ TEST_F(WatcherWindowTest, LinkedPadProfileFollowsTheProgramInFront) {
     ASSERT_TRUE(catalogue.setSelection(2));
     front_.setExecutable("/usr/bin/editor");
     Open();
-    simulator_.plug(sim::Model::MousePad);
-    ASSERT_TRUE(WaitFor([&] { return PadConnected() && RecordByte() == 0x33; }));
+    live_.simulator().plug(sim::Model::MousePad);
+    ASSERT_TRUE(live_.WaitFor(
+        [&] { return live_.Connected(device::DeviceKind::MousePad) && RecordByte() == 0x33; }));
 
     front_.setExecutable("/opt/games/ALPHA");
-    ASSERT_TRUE(WaitFor([&] { return List().GetCurSel() == 1 && RecordByte() == 0x22; }));
-    EXPECT_EQ(window_->FindControl("mp_deng_profile_name_edit")->GetText(), "game");
+    ASSERT_TRUE(live_.WaitFor([&] { return List().GetCurSel() == 1 && RecordByte() == 0x22; }));
+    EXPECT_EQ(live_.window().FindControl("mp_deng_profile_name_edit")->GetText(), "game");
     EXPECT_EQ(catalogue.selection(), 2);
 
     // The user picks another profile while the program is in front: the
     // linked one comes back at the next pass, the user's choice is kept.
     List().SelectItem(0);
-    ASSERT_TRUE(WaitFor([&] { return List().GetCurSel() == 1 && RecordByte() == 0x22; }));
+    ASSERT_TRUE(live_.WaitFor([&] { return List().GetCurSel() == 1 && RecordByte() == 0x22; }));
     EXPECT_EQ(catalogue.selection(), 0);
 
     front_.setExecutable("/usr/bin/editor");
-    ASSERT_TRUE(WaitFor([&] { return List().GetCurSel() == 0 && RecordByte() == 0x11; }));
+    ASSERT_TRUE(live_.WaitFor([&] { return List().GetCurSel() == 0 && RecordByte() == 0x11; }));
     EXPECT_EQ(catalogue.selection(), 0);
 
     const auto since = platform::debugSequence();
-    window_->DestroyWindow();
+    live_.window().DestroyWindow();
     const auto lines = platform::debugLinesSince(since);
     for (const WatcherInfo& watcher : kWatchers) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(watcher.name) + ": stopped"),

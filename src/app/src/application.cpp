@@ -14,7 +14,7 @@
 #include "quellix/platform/debug.h"
 #include "quellix/platform/paths.h"
 #include "quellix/ui/custom_controls.h"
-#include "quellix/ui/skin_menu_page.h"
+#include "quellix/ui/shell_settings.h"
 
 namespace quellix::app {
 
@@ -232,13 +232,10 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
             platform::debugOutput("pointer patterns: " + ready.describe());
         }
     }
-    auto window = std::make_unique<CMainWnd>();
+    // The window installs its pages, the skin and menu page on the
+    // program's own settings.
+    auto window = std::make_unique<CMainWnd>(nullptr, ui::ShellSettings::system());
     window->SetDeviceSource(source);
-    ui::ShellSettings settings = ui::ShellSettings::system();
-    settings.saveNotice = window->SaveFailures().forAnyThread();
-    window->SetPage(ui::Feature::SkinAndMenu,
-                    std::make_unique<ui::SkinMenuPage>(*window, std::move(settings),
-                                                       &window->TrayIcon()));
     // Without a tray there is nothing to start hidden in: the start-up
     // sequence minimises the window instead.
     startHidden = startHidden && dui::IsTrayAvailable();

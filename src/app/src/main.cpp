@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +16,6 @@
 
 #include "quellix/app/application.h"
 #include "quellix/app/main_wnd.h"
-#include "quellix/dui/controls.h"
 #include "quellix/dui/qt/qt_backend.h"
 #include "quellix/dui/resource_manager.h"
 #include "quellix/hid/device_source.h"
@@ -26,6 +24,8 @@
 #ifdef QUELLIX_HAVE_SIM
 #include "quellix/sim/simulator.h"
 #endif
+
+#include "first_paint_actions.h"
 
 namespace {
 
@@ -237,60 +237,10 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
     }
 
+    // --page, --screenshot and --exit-after-paint act at the first paint.
     int exitCode = 0;
-    // --page: the page shown once the devices found at start are connected
-    // (each connection selects its own page).
-    const auto selectRequestedPage = [&](quellix::dui::HWND handle) {
-        const char* option = quellix::app::PageOptionName(options.page);
-        auto* window = dynamic_cast<quellix::app::CMainWnd*>(quellix::dui::FromHandle(handle));
-        if (auto* selector =
-                option && window ? window->FindControl<quellix::dui::COptionUI>(option) : nullptr) {
-            selector->Selected(true);
-        }
-        const char* subPage = quellix::app::SubPageOptionName(options.page);
-        if (auto* selector = subPage && window
-                                 ? window->FindControl<quellix::dui::COptionUI>(subPage)
-                                 : nullptr) {
-            selector->Selected(true);
-        }
-    };
-    const bool endAfterPaint = !options.screenshotPath.empty() || options.exitAfterPaint;
-    if (endAfterPaint || !options.page.empty()) {
-        backend.SetFirstPaintHandler([&](quellix::dui::HWND window) {
-            if (options.exitAfterPaint) {
-                std::puts("painted");
-                std::fflush(stdout);
-            }
-            // Let the devices' connections and the first frame (fonts,
-            // images) settle, then show the page asked for and grab it.
-            // A page asked for without a screenshot waits out the connect
-            // sequences too: each selects its device's page when it ends.
-            const int delay = options.exitAfterPaint ? options.exitDelayMs
-                              : endAfterPaint        ? 400
-                                                     : 1000;
-            QTimer::singleShot(delay, [&, window] {
-                selectRequestedPage(window);
-                QTimer::singleShot(options.page.empty() ? 0 : 100, [&, window] {
-                    if (!endAfterPaint) {
-                        return;
-                    }
-                    if (!options.screenshotPath.empty() &&
-                        !backend.GrabWindow(window, options.screenshotPath)) {
-                        std::fprintf(stderr, "quellix: cannot save %s\n",
-                                     options.screenshotPath.c_str());
-                        exitCode = 1;
-                    }
-                    for (const auto& text : backend.TextsWithMissingGlyphs()) {
-                        std::fprintf(stderr, "quellix: missing glyph: %s\n", text.c_str());
-                        exitCode = 1;
-                    }
-                    quellix::dui::PostQuitMessage(exitCode);
-                });
-            });
-        });
-    }
+    quellix::app::ArrangeFirstPaintActions(backend, options, exitCode);
 
-    backend.SetGlyphCheck(options.checkGlyphs);
     const auto onWindowCreated = [&](quellix::app::CMainWnd& window) {
         window.SetStartHidden(options.hidden);
         const quellix::dui::HWND handle = window.GetHWND();

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "quellix/app/device_config_calls.h"
 #include "quellix/app/device_link.h"
@@ -26,6 +27,7 @@
 #include "quellix/profiles/watcher.h"
 #include "quellix/ui/failure_notice.h"
 #include "quellix/ui/feature_page.h"
+#include "quellix/ui/shell_settings.h"
 
 namespace quellix::input {
 class InputCapture;
@@ -103,9 +105,13 @@ public:
 
     // `calls` does the configuration reads and profile loads of a
     // connection.  Without one the window does them on its own images and
-    // records (Configs()) and installs the pad, mouse and keyboard device
-    // pages.
-    explicit CMainWnd(std::unique_ptr<DeviceConfigCalls> calls = {});
+    // records (Configs()) and installs the device, profile, lighting, key
+    // and macro pages on them.  `shell` is where the skin and menu page
+    // keeps the background and the language (the program's: main.ini and
+    // the machine's key store); without it that page is a stand-in.  Every
+    // page is installed in one place (page_installation.cpp).
+    explicit CMainWnd(std::unique_ptr<DeviceConfigCalls> calls = {},
+                      std::optional<ui::ShellSettings> shell = {});
     ~CMainWnd() override;
 
     dui::CDuiString GetWindowClassName() const override { return "MainWnd"; }
