@@ -53,6 +53,7 @@ public:
     std::filesystem::path DataDirectory(Family) override { return data_; }
     std::filesystem::path DefaultsDirectory() override { return defaults_; }
     int KeyboardVariant() override { return variant; }
+    StoreFiles& Files() override { return files != nullptr ? *files : StoreFiles::system(); }
     bool Load(Family family, int position) override {
         // What the load would read: the payload's first byte tells which.
         const auto& info = familyInfo(family);
@@ -88,6 +89,8 @@ public:
 
     std::vector<std::string> calls;
     int variant = 0;
+    // What the panels' stores go through; the file system when null.
+    StoreFiles* files = nullptr;
 
 private:
     void add(std::string call) { calls.push_back(std::move(call)); }

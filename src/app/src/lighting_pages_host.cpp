@@ -1,6 +1,8 @@
 #include "quellix/app/lighting_pages_host.h"
 
 #include "quellix/app/device_edits.h"
+
+#include "family_calls.h"
 #include "quellix/lighting/pages/lighting_page.h"
 
 namespace quellix::app {
@@ -31,12 +33,14 @@ public:
     void SyncActivated() override { window_.Link().lightingWorkers.syncActivated(); }
     void Save(pages::Save what) override {
         ConfigCalls& calls = calls_;
+        const profiles::Family family = familyOf(what);
+        const auto& info = profiles::familyInfo(family);
         // Saves of one file that have not started yet are one: a slider
         // dragged over a slow device saves its last position once.
-        const std::string name = std::string("saving the ") + saveName(what);
-        edits_.submit(kindOf(what), name, name,
-                      [&calls, what](device::DeviceSession&, platform::Event&) {
-                          return saveNow(calls, what);
+        const std::string name = "saving the " + std::string(info.name) + " profile";
+        edits_.submit(info.kind, name, name,
+                      [&calls, family](device::DeviceSession&, platform::Event&) {
+                          return (calls.*familyCalls(family).save)();
                       });
     }
     void RunOnDevice(device::DeviceKind kind, std::string what, std::string key,
@@ -48,43 +52,15 @@ public:
     }
 
 private:
-    static device::DeviceKind kindOf(pages::Save what) {
-        switch (what) {
-        case pages::Save::PadLighting:
-            return device::DeviceKind::MousePad;
-        case pages::Save::MouseLighting:
-        case pages::Save::MouseDevice:
-            return device::DeviceKind::Mouse;
-        case pages::Save::KeyboardLighting:
-            break;
-        }
-        return device::DeviceKind::Keyboard;
-    }
-    static const char* saveName(pages::Save what) {
-        switch (what) {
-        case pages::Save::PadLighting:
-            return "pad lighting";
-        case pages::Save::MouseLighting:
-            return "mouse lighting";
-        case pages::Save::MouseDevice:
-            return "mouse device profile";
-        case pages::Save::KeyboardLighting:
-            break;
-        }
-        return "keyboard lighting";
-    }
-    static Result saveNow(ConfigCalls& calls, pages::Save what) {
-        switch (what) {
-        case pages::Save::PadLighting:
-            return calls.savePadLighting();
-        case pages::Save::MouseLighting:
-            return calls.saveMouseLighting();
-        case pages::Save::MouseDevice:
-            return calls.saveMouseDevice();
-        case pages::Save::KeyboardLighting:
-            return calls.saveKeyboardLighting();
-        }
-        return Result::failure(Status::BadArgument, "no such profile");
+    // The profile family each lighting page's save goes to, by pages::Save.
+    static profiles::Family familyOf(pages::Save what) {
+        static constexpr profiles::Family kFamilies[] = {
+            profiles::Family::PadLighting,
+            profiles::Family::MouseLighting,
+            profiles::Family::MouseDevice,
+            profiles::Family::KeyboardLighting,
+        };
+        return kFamilies[static_cast<std::size_t>(what)];
     }
 
     CMainWnd& window_;

@@ -1,23 +1,12 @@
 #include "quellix/app/profile_pages_host.h"
 
+#include "family_calls.h"
+
 namespace quellix::app {
 
 namespace {
 
-using device::DeviceKind;
 using profiles::Family;
-
-DeviceKind kindOf(Family family) {
-    switch (family) {
-    case Family::PadLighting:
-        return DeviceKind::MousePad;
-    case Family::KeyboardLighting:
-    case Family::KeyboardKeys:
-        return DeviceKind::Keyboard;
-    default:
-        return DeviceKind::Mouse;
-    }
-}
 
 class WindowProfileHost final : public profiles::pages::ProfileHost {
 public:
@@ -28,41 +17,17 @@ public:
     }
     dui::HWND Window() override { return window_.GetHWND(); }
     std::filesystem::path DataDirectory(Family family) override {
-        return calls_.dataDirectory(kindOf(family));
+        return calls_.dataDirectory(profiles::familyInfo(family).kind);
     }
     std::filesystem::path DefaultsDirectory() override { return calls_.factoryDefaultsDir(); }
     int KeyboardVariant() override { return calls_.configs().keyboard.variant.load(); }
 
     bool Load(Family family, int position) override {
-        switch (family) {
-        case Family::PadLighting:
-            return calls_.loadPadLightingAt(position);
-        case Family::KeyboardLighting:
-            calls_.loadKeyboardLighting(position);
-            return true;
-        case Family::KeyboardKeys:
-            return calls_.loadKeyboardKeys(position);
-        case Family::MouseDevice:
-            calls_.loadMouseDevice(position);
-            return true;
-        case Family::MouseLighting:
-            return calls_.loadMouseLighting(position);
-        case Family::MouseKeys:
-            return calls_.loadMouseKeys(position);
-        case Family::Count:
-            break;
-        }
-        return false;
+        return familyCalls(family).load(calls_, position);
     }
 
     Result ResetToDefault(Family family, std::span<const std::uint8_t> defaults) override {
-        using Reset = Result (ConfigCalls::*)(std::span<const std::uint8_t>);
-        static constexpr Reset kResets[profiles::kFamilyCount] = {
-            &ConfigCalls::resetPadLighting,   &ConfigCalls::resetKeyboardLighting,
-            &ConfigCalls::resetKeyboardKeys,  &ConfigCalls::resetMouseDevice,
-            &ConfigCalls::resetMouseLighting, &ConfigCalls::resetMouseKeys,
-        };
-        return (calls_.*kResets[static_cast<std::size_t>(family)])(defaults);
+        return (calls_.*familyCalls(family).reset)(defaults);
     }
 
     void PlaceKeyboardLighting(std::span<const std::uint8_t> payload) override {
@@ -70,10 +35,13 @@ public:
     }
 
     Result WriteKeyPage(Family family) override {
-        if (kindOf(family) == DeviceKind::Keyboard) {
-            return calls_.writeKeyboardKeyPage();
+        const auto write = familyCalls(family).writeKeyPage;
+        if (write == nullptr) {
+            return Result::failure(Status::Unsupported,
+                                   "the " + std::string(profiles::familyInfo(family).name) +
+                                       " profiles hold no keys");
         }
-        return calls_.writeMouseKeyPage();
+        return (calls_.*write)();
     }
 
     void ApplyWheelSpeed() override { calls_.applyWheelSpeed(); }

@@ -1,11 +1,8 @@
 #include "quellix/profiles/catalogue.h"
 
-#include "catalogue_keeper.h"
-
-#include "quellix/platform/atomic_file.h"
-#include "quellix/platform/debug.h"
 #include "quellix/platform/ini.h"
 #include "quellix/platform/ini_document.h"
+#include "quellix/profiles/profile_store.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,9 +24,6 @@ constexpr CatalogueSections kSections[kFamilyCount] = {
      "DENGPROCESS"},
     {"PROFILECOUNT", "PROFILENAME", "PROFILESELECT", "PROFILELIKEEXE", "PROCESS"},
 };
-
-// A catalogue file is a few kilobytes; anything far larger is not one.
-constexpr std::size_t kLargestCatalogue = platform::kProfileMaxFileBytes;
 
 // As a 260-character read buffer returns a value.
 std::string asRead(std::string_view value) {
@@ -90,19 +84,10 @@ CatalogueView readCatalogue(const platform::IniDocument& doc, Family family) {
     return view;
 }
 
-CatalogueView readCatalogueFile(const std::filesystem::path& file, Family family) {
-    keepCatalogue(file);
-    std::string bytes;
-    if (!platform::readWholeFile(file, kLargestCatalogue, bytes)) {
-        return readCatalogue(platform::IniDocument(), family);
-    }
-    const CatalogueView view = readCatalogue(platform::IniDocument::parse(bytes), family);
-    if (view.cut) {
-        platform::debugOutputf("%s: the %s count is larger than %d; the rest is not listed",
-                               file.string().c_str(), std::string(familyInfo(family).name).c_str(),
-                               kMaxCatalogueEntries);
-    }
-    return view;
+std::string catalogueValue(const platform::IniDocument& doc, std::string_view section,
+                           std::string_view key) {
+    const auto value = doc.value(section, key);
+    return value ? asRead(*value) : std::string(kAbsentValue);
 }
 
 // ---------------------------------------------------------------- Catalogue
@@ -111,85 +96,68 @@ Catalogue::Catalogue(Family family, std::filesystem::path directory)
     : family_(family), directory_(std::move(directory)),
       file_(directory_ / familyInfo(family).catalogue) {}
 
+ProfileStore Catalogue::open() const {
+    return ProfileStore::open(family_, directory_);
+}
+
+ProfileStore Catalogue::open(StoreFiles& files) const {
+    return ProfileStore::open(family_, directory_, files);
+}
+
 CatalogueView Catalogue::read() const {
-    return readCatalogueFile(file_, family_);
-}
-
-std::string Catalogue::read(std::string_view section, std::string_view key) const {
-    keepCatalogue(file_);
-    return platform::getPrivateProfileString(section, key, kAbsentValue, file_);
-}
-
-Result Catalogue::write(std::string_view section, std::string_view key,
-                        std::string_view value) const {
-    keepCatalogue(file_);
-    Result written = platform::writeProfileString(section, key, value, file_);
-    keepCatalogue(file_);
-    if (!written) {
-        platform::debugOutput(file_.string() + ": [" + std::string(section) + "] " +
-                              std::string(key) + " not written: " + written.describe());
-    }
-    return written;
+    return open().view();
 }
 
 int Catalogue::count() const {
-    return std::clamp(platform::leadingInteger(read(sections().count, kCountKey)), 0,
-                      kMaxCatalogueEntries);
+    return open().count();
 }
 
 int Catalogue::selection() const {
-    return platform::leadingInteger(read(sections().selection, kSelectKey));
+    return open().selection();
 }
 
 std::string Catalogue::name(int position) const {
-    return read(sections().name, std::to_string(position));
+    return open().nameAt(position);
 }
 
 int Catalogue::linkFlag(int position) const {
-    return platform::leadingInteger(read(sections().link, std::to_string(position)));
+    return platform::leadingInteger(link(position).flag);
 }
 
 std::string Catalogue::program(int position) const {
-    return read(sections().program, std::to_string(position));
+    return link(position).program;
 }
 
 LinkEntry Catalogue::link(int position) const {
-    return {read(sections().link, std::to_string(position)), program(position)};
+    return open().linkAt(position);
 }
 
 Result Catalogue::setCount(int n) const {
-    return write(sections().count, kCountKey, std::to_string(n));
+    ProfileStore store = open();
+    store.setCount(n);
+    return store.commit();
 }
 
 Result Catalogue::setName(int position, std::string_view name) const {
-    return write(sections().name, std::to_string(position), name);
+    ProfileStore store = open();
+    store.setName(position, name);
+    return store.commit();
 }
 
 Result Catalogue::setSelection(int position) const {
-    return write(sections().selection, kSelectKey, std::to_string(position));
-}
-
-Result Catalogue::setLinkFlag(int position, std::string_view flag) const {
-    return write(sections().link, std::to_string(position), flag);
-}
-
-Result Catalogue::setProgram(int position, std::string_view program) const {
-    return write(sections().program, std::to_string(position), program);
+    ProfileStore store = open();
+    store.select(position);
+    return store.commit();
 }
 
 Result Catalogue::setLink(int position, const LinkEntry& link) const {
-    FirstFailure failure;
-    failure.note(setLinkFlag(position, link.flag));
-    failure.note(setProgram(position, link.program));
-    return failure.take();
+    ProfileStore store = open();
+    store.link(position, link);
+    return store.commit();
 }
 
 std::filesystem::path Catalogue::profilePath(std::string_view name) const {
-    const std::string_view extension = familyInfo(family_).extension;
-    if (checkProfileName(name, extension) != NameProblem::None) {
-        return {};
-    }
-    return directory_ / (std::string(name) + std::string(extension));
+    return profileFilePath(family_, directory_, name);
 }
 
 // ---------------------------------------------------------------- names
@@ -220,6 +188,15 @@ NameProblem checkProfileName(std::string_view name, std::string_view extension) 
         return NameProblem::TooLong;
     }
     return NameProblem::None;
+}
+
+std::filesystem::path profileFilePath(Family family, const std::filesystem::path& directory,
+                                      std::string_view name) {
+    const std::string_view extension = familyInfo(family).extension;
+    if (checkProfileName(name, extension) != NameProblem::None) {
+        return {};
+    }
+    return directory / (std::string(name) + std::string(extension));
 }
 
 std::string_view describe(NameProblem problem) {

@@ -7,11 +7,15 @@
 // profile's file, not to one named after the absent-value default ("0.led").
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace quellix::profiles {
 
-// Before and after every use of `file`: remembers what it holds, or puts
-// the remembered contents back (with its folder) when it is gone.
-void keepCatalogue(const std::filesystem::path& file);
+// What `file` holds now: read or just written.
+void rememberCatalogue(const std::filesystem::path& file, std::string_view bytes);
+// What it held when last seen; nothing when never seen (a first run makes it).
+std::optional<std::string> rememberedCatalogue(const std::filesystem::path& file);
 
 } // namespace quellix::profiles

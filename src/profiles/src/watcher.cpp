@@ -4,6 +4,7 @@
 #include "quellix/platform/event.h"
 #include "quellix/platform/foreground_program.h"
 #include "quellix/profiles/profile_file.h"
+#include "quellix/profiles/profile_store.h"
 
 #include <algorithm>
 #include <string>
@@ -46,7 +47,8 @@ PassResult watcherPass(WatchedList& list, const Catalogue& catalogue,
         if (!program.known()) {
             return;
         }
-        const CatalogueView view = catalogue.read();
+        ProfileStore store = catalogue.open();
+        const CatalogueView view = store.view();
         const std::optional<int> choice =
             watcherChoice(*items, view.links, program.executable.string(), view.selection);
         if (!choice) {
@@ -65,10 +67,10 @@ PassResult watcherPass(WatchedList& list, const Catalogue& catalogue,
         // profile the user chose, which comes back when the program leaves.
         // Nothing else runs on the list meanwhile, so this cannot replace a
         // choice the user made after the key was read.
-        // A background step: the catalogue's write logs a failure itself.
-        if (catalogue.selection() != view.selection) {
-            ignoreResult(catalogue.setSelection(view.selection));
-        }
+        // A background step: the commit logs a failure itself, and writes
+        // nothing when the key names that profile already.
+        store.select(view.selection);
+        ignoreResult(store.commit());
     });
     return windowThere && listFound ? PassResult::Continue : PassResult::ListGone;
 }

@@ -60,7 +60,8 @@ std::optional<std::string> FamilyPanel::AskForProgram() {
 }
 
 bool FamilyPanel::LinkedElsewhere(const std::string& program) const {
-    const CatalogueView view = catalogue().read();
+    const ProfileStore store = Store();
+    const CatalogueView& view = store.view();
     for (int i = 0; i < ItemCount() && i < view.count; ++i) {
         if (view.links[static_cast<std::size_t>(i)].links(program)) {
             return true;
@@ -70,10 +71,10 @@ bool FamilyPanel::LinkedElsewhere(const std::string& program) const {
 }
 
 void FamilyPanel::StoreLink(int position, const std::string& program) {
-    const Catalogue cat = catalogue();
-    const LinkEntry link =
-        program.empty() ? LinkEntry{"0", std::string(kNoProgram)} : LinkEntry{"1", program};
-    ShowFailure(kSaveFailedMessage, cat.setLink(position, link));
+    ProfileStore store = Store();
+    store.link(position,
+               program.empty() ? LinkEntry{"0", std::string(kNoProgram)} : LinkEntry{"1", program});
+    ShowFailure(kSaveFailedMessage, store.commit());
 }
 
 bool FamilyPanel::IsProgram(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "quellix/dui/file_dialog.h"
 #include "quellix/dui/resource_manager.h"
 #include "quellix/platform/debug.h"
+#include "quellix/platform/ini.h"
 #include "quellix/platform/paths.h"
 #include "quellix/profiles/profile_file.h"
 #include "quellix/ui/failure_message.h"
@@ -107,6 +108,10 @@ Catalogue FamilyPanel::catalogue() const {
     return Catalogue(family_, host_.DataDirectory(family_));
 }
 
+ProfileStore FamilyPanel::Store() const {
+    return ProfileStore::open(family_, host_.DataDirectory(family_), host_.Files());
+}
+
 void FamilyPanel::ShowMessage(const char* key) {
     if (postMessages_) {
         ui::CMsgWnd::PostMessageBox(host_.Window(), key);
@@ -127,15 +132,6 @@ void FamilyPanel::ShowFailure(const char* key, const Result& result) {
 }
 
 // ------------------------------------------------------------ files
-
-std::filesystem::path FamilyPanel::FileOf(const std::string& name) const {
-    const Catalogue cat = catalogue();
-    const std::filesystem::path exact = cat.profilePath(name);
-    if (exact.empty()) {
-        return {};
-    }
-    return resolveNoCase(cat.directory(), exact.filename().string());
-}
 
 std::optional<std::vector<std::uint8_t>>
 FamilyPanel::ReadForTransfer(const std::filesystem::path& path, std::size_t bytes) {
@@ -194,10 +190,9 @@ bool FamilyPanel::Fill() {
         return true;
     }
     list->RemoveAll();
-    const Catalogue cat = catalogue();
-    const CatalogueView view = cat.read();
-    if (view.count != 0) {
-        for (const std::string& name : view.names) {
+    ProfileStore store = Store();
+    if (store.count() != 0) {
+        for (const std::string& name : store.view().names) {
             AppendItem(name, true);
         }
         return true;
@@ -212,12 +207,10 @@ bool FamilyPanel::Fill() {
     }
     const std::string first = "profile1";
     FirstFailure failure;
-    failure.note(writeProfileFile(cat.profilePath(first), familyInfo(family_).kind, *payload));
+    failure.note(store.writeProfile(store.profilePath(first), *payload));
     AppendItem(first, true);
-    failure.note(cat.setCount(1));
-    failure.note(cat.setLinkFlag(0, "0"));
-    failure.note(cat.setName(0, first));
-    failure.note(cat.setSelection(0));
+    store.select(store.add(first));
+    failure.note(store.commit());
     postMessages_ = true;
     ShowFailure(kSaveFailedMessage, failure.result());
     postMessages_ = false;
@@ -230,22 +223,24 @@ void FamilyPanel::Select(int position) {
     if (position < 0 || position >= ItemCount()) {
         return;
     }
-    const Catalogue cat = catalogue();
+    ProfileStore store = Store();
     if (auto* edit = Control("_profile_name_edit")) {
         edit->SetText(ItemName(position));
     }
     // The profile still applies when the choice cannot be remembered; the
-    // write logs why.
-    ignoreResult(cat.setSelection(position));
-    if (cat.linkFlag(position) != 0) {
-        const std::string program = cat.program(position);
-        if (hasDirectory(program)) {
-            ShowLinked(program);
+    // commit logs why.  An operation that selects what it made has
+    // remembered the choice already: nothing is written then.
+    store.select(position);
+    ignoreResult(store.commit());
+    const LinkEntry link = store.linkAt(position);
+    if (platform::leadingInteger(link.flag) != 0) {
+        if (hasDirectory(link.program)) {
+            ShowLinked(link.program);
             SetCheck(true, false);
         } else {
             // A damaged entry names no program: shown as not linked, and
             // the profile is applied all the same.
-            platform::debugOutput(cat.file().string() + ": link " + std::to_string(position) +
+            platform::debugOutput(store.file().string() + ": link " + std::to_string(position) +
                                   " names no program");
             ShowUnlinked();
             SetCheck(false, false);
@@ -286,25 +281,29 @@ void FamilyPanel::AfterSelect() {
 void FamilyPanel::Add() {
     const std::string name = nextFreeName(ItemNames());
     AppendItem(name, true);
-    const int position = ItemCount() - 1;
-    const Catalogue cat = catalogue();
-    FirstFailure failure;
-    failure.note(cat.setCount(ItemCount()));
-    failure.note(cat.setName(position, name));
-    failure.note(cat.setLinkFlag(position, "0"));
-    const std::filesystem::path file = cat.profilePath(name);
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    ProfileStore store = Store();
+    const std::filesystem::path file = store.profilePath(name);
+    // A file left under that name earlier is never taken for the new
+    // profile, whatever happens below.
+    ignoreResult(store.removeProfile(file));
     const auto payload = ReadDefault();
+    const int position = store.add(name);
     if (!payload) {
-        return; // the entry stays, without a file, as the user sees it
+        // The entry stays, without a file, as the user sees it.
+        ShowFailure(kSaveFailedMessage, store.commit());
+        return;
     }
+    // The new profile is the one selected below: remembered in the same
+    // write.
+    store.select(position);
+    FirstFailure failure;
+    failure.note(store.commit());
     if (family_ == Family::KeyboardLighting) {
         host_.PlaceKeyboardLighting(*payload);
     }
-    failure.note(writeProfileFile(file, familyInfo(family_).kind, *payload));
+    failure.note(store.writeProfile(file, *payload));
     ShowFailure(kSaveFailedMessage, failure.result());
-    SelectQuietly(position);
+    SelectQuietly(ItemCount() - 1);
 }
 
 // ------------------------------------------------------------ Delete
@@ -322,26 +321,28 @@ void FamilyPanel::Delete() {
     if (!ui::CMsgWnd::AskAbout(host_.Window(), kDeleteQuestion, ItemName(removed))) {
         return;
     }
-    const Catalogue cat = catalogue();
-    std::vector<LinkEntry> links;
-    for (int i = 0; i < ItemCount(); ++i) {
-        links.push_back(cat.link(i));
+    // The catalogue without the profile first, and its file only then: a
+    // crash between the two leaves a file no catalogue names, never a
+    // catalogue that names a missing file.  The last profile, selected
+    // below, is remembered in the same write.
+    ProfileStore store = Store();
+    const std::filesystem::path file = store.fileOf(ItemName(removed));
+    const int last = ItemCount() - 2;
+    store.remove(removed);
+    store.select(last);
+    if (Result written = store.commit(); !written) {
+        ShowFailure(kSaveFailedMessage, written); // the profile stays, listed and on disk
+        return;
     }
-    if (const auto file = FileOf(ItemName(removed)); !file.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
+    if (!file.empty()) {
+        if (Result gone = store.removeProfile(file); !gone) {
+            // Only a file that no profile names stays behind.
+            platform::debugOutput("profile file " + file.string() +
+                                  " not removed: " + gone.describe());
+        }
     }
     list->RemoveAt(removed);
-    const int n = ItemCount();
-    FirstFailure failure;
-    failure.note(cat.setCount(n));
-    const std::vector<LinkEntry> moved = linksAfterDelete(links, removed);
-    for (int i = 0; i < n; ++i) {
-        failure.note(cat.setName(i, ItemName(i)));
-        failure.note(cat.setLink(i, moved[static_cast<std::size_t>(i)]));
-    }
-    ShowFailure(kSaveFailedMessage, failure.result());
-    SelectQuietly(n - 1);
+    SelectQuietly(last);
 }
 
 // ------------------------------------------------------------ Copy
@@ -355,27 +356,21 @@ void FamilyPanel::Copy() {
     if (!NameUsable(name)) {
         return;
     }
-    const auto payload = ReadForTransfer(FileOf(ItemName(source)));
+    ProfileStore store = Store();
+    const auto payload = ReadForTransfer(store.fileOf(ItemName(source)));
     if (!payload) {
         return;
     }
-    const Catalogue cat = catalogue();
-    if (Result written =
-            writeProfileFile(cat.profilePath(name), familyInfo(family_).kind, *payload);
-        !written) {
+    if (Result written = store.writeProfile(store.profilePath(name), *payload); !written) {
         ShowFailure(kSaveFailedMessage, written); // no entry for a copy that has no file
         return;
     }
     AppendItem(name, false);
-    const int position = ItemCount() - 1;
-    FirstFailure failure;
-    failure.note(cat.setCount(ItemCount()));
-    failure.note(cat.setName(position, name));
-    // A copy starts unlinked: the position may hold the link of a profile
-    // deleted earlier.
-    failure.note(cat.setLink(position, {"0", std::string(kNoProgram)}));
-    ShowFailure(kSaveFailedMessage, failure.result());
-    SelectQuietly(position);
+    // A copy starts unlinked (the position may hold the link of a profile
+    // deleted earlier) and is the profile selected below.
+    store.select(store.add(name));
+    ShowFailure(kSaveFailedMessage, store.commit());
+    SelectQuietly(ItemCount() - 1);
 }
 
 // ------------------------------------------------------------ Rename
@@ -403,18 +398,18 @@ void FamilyPanel::Rename() {
     }
     // Nothing is lost on the way: the new file is written and read back
     // before the catalogue names it, and the old file goes last.
+    ProfileStore store = Store();
     const std::string old = ItemName(position);
-    const std::filesystem::path oldFile = FileOf(old);
+    const std::filesystem::path oldFile = store.fileOf(old);
     const auto payload = ReadForTransfer(oldFile);
     if (!payload) {
         return;
     }
-    const Catalogue cat = catalogue();
     const FamilyInfo& info = familyInfo(family_);
-    const std::filesystem::path newFile = cat.profilePath(name);
+    const std::filesystem::path newFile = store.profilePath(name);
     const Result renamed = [&] {
         std::vector<std::uint8_t> check(payload->size(), 0);
-        if (Result written = writeProfileFile(newFile, info.kind, *payload); !written) {
+        if (Result written = store.writeProfile(newFile, *payload); !written) {
             return written;
         }
         if (Result back = readProfileFile(newFile, ReadMode::Exact, info.kind, check); !back) {
@@ -423,28 +418,23 @@ void FamilyPanel::Rename() {
         if (check != *payload) {
             return Result::failure(Status::BadFile, "read back differently, " + newFile.string());
         }
-        if (Result named = cat.setName(position, name); !named) {
-            return named;
+        store.rename(position, name);
+        if (store.nameAt(position) != name) {
+            return Result::failure(Status::BadFile, "the catalogue would keep another name, " +
+                                                        store.file().string());
         }
-        if (cat.name(position) != name) {
-            return Result::failure(Status::BadFile,
-                                   "the catalogue kept another name, " + cat.file().string());
-        }
-        return Result::success();
+        return store.commit();
     }();
     if (!renamed) {
+        // The catalogue still names the old file; the box names the failure.
         platform::debugOutput("rename of profile " + old + " to " + name + " failed; kept " + old);
-        // Back to the old name; the box below already names the failure.
-        ignoreResult(cat.setName(position, old));
-        std::error_code ignored;
         if (newFile != oldFile) {
-            std::filesystem::remove(newFile, ignored);
+            ignoreResult(store.removeProfile(newFile));
         }
         ShowFailure(kSaveFailedMessage, renamed);
         return;
     }
-    std::error_code ignored;
-    std::filesystem::remove(oldFile, ignored);
+    ignoreResult(store.removeProfile(oldFile));
     auto* item = List()->GetItemAt(position);
     item->SetText(name);
     item->SetUserData(name);
@@ -467,9 +457,8 @@ void FamilyPanel::Import() {
     if (!payload) {
         return;
     }
-    if (Result written =
-            writeProfileFile(FileOf(ItemName(position)), familyInfo(family_).kind, *payload);
-        !written) {
+    const ProfileStore store = Store();
+    if (Result written = store.writeProfile(store.fileOf(ItemName(position)), *payload); !written) {
         ShowFailure(kSaveFailedMessage, written); // the profile keeps its contents
         return;
     }
@@ -487,11 +476,12 @@ void FamilyPanel::Export() {
     if (!chosen) {
         return;
     }
-    const auto payload = ReadForTransfer(FileOf(ItemName(position)));
+    const ProfileStore store = Store();
+    const auto payload = ReadForTransfer(store.fileOf(ItemName(position)));
     if (!payload) {
         return;
     }
-    ShowFailure(kSaveFailedMessage, writeProfileFile(*chosen, familyInfo(family_).kind, *payload));
+    ShowFailure(kSaveFailedMessage, store.writeProfile(*chosen, *payload));
 }
 
 // ------------------------------------------------------------ Reset

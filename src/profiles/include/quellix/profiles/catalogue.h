@@ -5,8 +5,10 @@
 //
 // The reader never trusts the file: a count beyond kMaxCatalogueEntries is
 // cut to it, absent values read as "0", values are cut as a 260-character
-// read buffer cuts them.  Every write replaces the whole file atomically
-// (one INI call each), so a crash leaves the file before or after a write.
+// read buffer cuts them.  The file is read and written through the
+// family's profile store (profile_store.h): one read per use, one atomic
+// replacement of the whole file per write, so a crash leaves the file
+// before or after a write.
 
 #include "quellix/profiles/families.h"
 
@@ -23,6 +25,9 @@ class IniDocument;
 }
 
 namespace quellix::profiles {
+
+class ProfileStore;
+class StoreFiles;
 
 struct CatalogueSections {
     std::string_view count;     // "PROFILEDENGCOUNT", ...
@@ -65,10 +70,15 @@ struct CatalogueView {
 };
 // Pure: from a parsed document.
 CatalogueView readCatalogue(const platform::IniDocument& document, Family family);
-// From the file; an absent or unreadable file reads as empty.
-CatalogueView readCatalogueFile(const std::filesystem::path& file, Family family);
+// One value as a read through the 260-character buffer returns it; absent:
+// kAbsentValue.
+std::string catalogueValue(const platform::IniDocument& document, std::string_view section,
+                           std::string_view key);
 
-// One family's catalogue in a data directory.
+// One family's catalogue in a data directory: where it lies, and single
+// reads and writes for callers that need one value.  Each call opens the
+// family's store once; an operation that changes several entries opens the
+// store itself and commits once.
 class Catalogue {
 public:
     Catalogue(Family family, std::filesystem::path directory);
@@ -79,6 +89,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
     const CatalogueSections& sections() const { return catalogueSections(family_); }
 
+    // The store of this family, read now.
+    ProfileStore open() const;
+    ProfileStore open(StoreFiles& files) const;
+
     CatalogueView read() const;
     int count() const;
     int selection() const;
@@ -87,13 +101,12 @@ public:
     std::string program(int position) const;
     LinkEntry link(int position) const;
 
-    // Each write is one atomic replacement of the file; a failed one leaves
-    // the old file and says why.
+    // Each write is one atomic replacement of the file (none when the
+    // value is there already); a failed one leaves the old file and says
+    // why.
     Result setCount(int n) const;
     Result setName(int position, std::string_view name) const;
     Result setSelection(int position) const;
-    Result setLinkFlag(int position, std::string_view flag) const;
-    Result setProgram(int position, std::string_view program) const;
     Result setLink(int position, const LinkEntry& link) const;
 
     // The profile file of a name: directory + name + the family's extension;
@@ -101,9 +114,6 @@ public:
     std::filesystem::path profilePath(std::string_view name) const;
 
 private:
-    std::string read(std::string_view section, std::string_view key) const;
-    Result write(std::string_view section, std::string_view key, std::string_view value) const;
-
     Family family_;
     std::filesystem::path directory_;
     std::filesystem::path file_;
@@ -121,6 +131,10 @@ enum class NameProblem {
 };
 NameProblem checkProfileName(std::string_view name, std::string_view extension);
 std::string_view describe(NameProblem problem);
+// directory + name + the family's extension; empty when the name cannot be
+// a file base name.  The one rule for the files catalogue names stand for.
+std::filesystem::path profileFilePath(Family family, const std::filesystem::path& directory,
+                                      std::string_view name);
 
 // Add: "profile1", "profile2", ... the first not used by any name (without
 // case), so a gap a delete left is filled again.

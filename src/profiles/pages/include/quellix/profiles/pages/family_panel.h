@@ -11,6 +11,7 @@
 #include "quellix/profiles/catalogue.h"
 #include "quellix/profiles/families.h"
 #include "quellix/profiles/pages/profile_host.h"
+#include "quellix/profiles/profile_store.h"
 
 #include <filesystem>
 #include <optional>
@@ -67,6 +68,9 @@ public:
     bool SelectQuietlyInBackground(int position);
     // The family's catalogue (its file and sections).
     Catalogue catalogue() const;
+    // The family's store, read now: every operation opens one and ends in
+    // one commit.
+    ProfileStore Store() const;
 
     // --- the operations ---
     // Builds the list from the catalogue; on a first run creates "profile1"
@@ -105,8 +109,6 @@ private:
     std::optional<std::vector<std::uint8_t>> ReadForTransfer(const std::filesystem::path& path,
                                                              std::size_t bytes = 0);
     std::optional<std::vector<std::uint8_t>> ReadDefault(std::size_t bytes = 0);
-    // The file of a listed profile (the name's file in any letter case).
-    std::filesystem::path FileOf(const std::string& name) const;
     bool NameUsable(const std::string& name);
     void ShowMessage(const char* key);
     // The message of `key` with the failure's reason; nothing for success.

@@ -6,6 +6,7 @@
 
 #include "quellix/dui/control.h"
 #include "quellix/profiles/families.h"
+#include "quellix/profiles/profile_store.h"
 #include "quellix/ui/feature_page.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
     virtual std::filesystem::path DefaultsDirectory() = 0;
     // 0..2, chosen by the keyboard last detected (0 before any).
     virtual int KeyboardVariant() = 0;
+    // What the families' stores read, write and remove catalogues and
+    // profile files through: the file system unless a test watches.
+    virtual StoreFiles& Files() { return StoreFiles::system(); }
 
     // Loads the profile at a catalogue position into the configuration
     // state; true when it was applied.
