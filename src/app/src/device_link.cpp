@@ -6,8 +6,8 @@
 #include "quellix/dui/list.h"
 #include "quellix/dui/window.h"
 #include "quellix/platform/debug.h"
-#include "quellix/platform/ini.h"
 #include "quellix/platform/paths.h"
+#include "quellix/profiles/families.h"
 #include "quellix/ui/feature_page.h"
 
 #include <chrono>
@@ -28,10 +28,9 @@ const char* tabOf(DeviceKind kind) {
     return kTabs[device::kindIndex(kind)];
 }
 
-// The remembered selection of a profile list: the catalogue's "select"
-// value, "0" when absent.
-int rememberedSelection(const std::string& directory, const char* catalogue, const char* section) {
-    return platform::getPrivateProfileInt(section, "select", 0, directory + catalogue);
+// The remembered selection of a profile family (0 when absent).
+int rememberedSelection(profiles::Family family, const std::string& directory) {
+    return profiles::selectedPosition(family, directory);
 }
 
 void showTab(CMainWnd& window, DeviceKind kind, bool show) {
@@ -148,8 +147,7 @@ void DeviceLink::connect(DeviceKind kind, device::DeviceSession& session, platfo
 
 void DeviceLink::connectMouse(device::DeviceSession& session) {
     session.connected = 1;
-    const int profile =
-        rememberedSelection(platform::mouseDir(), "msProfile.ini", "PROFILEDEVICESELECT");
+    const int profile = rememberedSelection(profiles::Family::MouseDevice, platform::mouseDir());
     calls_->loadMouseDevice(profile);
     calls_->readMouseImage(session);
     postUi([profile](CMainWnd& window) {
@@ -169,8 +167,7 @@ void DeviceLink::connectPad(device::DeviceSession& session) {
         selectTab(window, DeviceKind::MousePad);
     });
     calls_->readPadImage(session);
-    const int profile =
-        rememberedSelection(platform::mousePadDir(), "mpProfile.ini", "PROFILEDENGSELECT");
+    const int profile = rememberedSelection(profiles::Family::PadLighting, platform::mousePadDir());
     postUi(
         [profile](CMainWnd& window) { selectProfile(window, "mp_deng_profile_combo", profile); });
     calls_->loadPadLighting(profile);
@@ -199,11 +196,11 @@ void DeviceLink::connectKeyboard(device::DeviceSession& session, platform::Event
     session.connected = 1;
     calls_->readKeyboardImage(session);
     const std::string directory = platform::keyboardDir();
-    const int lighting = rememberedSelection(directory, "kbProfile.ini", "PROFILEDENGSELECT");
+    const int lighting = rememberedSelection(profiles::Family::KeyboardLighting, directory);
     postUi(
         [lighting](CMainWnd& window) { selectProfile(window, "kb_deng_profile_combo", lighting); });
     calls_->loadKeyboardLighting(lighting);
-    const int keys = rememberedSelection(directory, "kbProfile.ini", "PROFILESELECT");
+    const int keys = rememberedSelection(profiles::Family::KeyboardKeys, directory);
     postUi([keys](CMainWnd& window) {
         selectProfile(window, "kb_key_profile_combo", keys);
         window.Page(ui::Feature::Lighting).Refresh(device::DeviceKind::Keyboard);
