@@ -3,6 +3,7 @@
 #include "font_choice.h"
 
 #include <QTextDocument>
+#include <algorithm>
 
 namespace quellix::dui::qt {
 
@@ -29,6 +30,30 @@ Qt::Alignment alignmentOf(unsigned style) {
 }
 
 } // namespace
+
+QImage Tinted(const QImage& picture, std::uint32_t rgb, int level) {
+    // The light laid over the picture where it is opaque (source-atop): each
+    // pixel keeps its alpha and moves towards the light's colour by
+    // `level`/255, in premultiplied terms.
+    const int strength = std::clamp(level, 0, 255);
+    const int light[3] = {int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
+    const auto mix = [strength](int own, int lit, int alpha) {
+        constexpr int kFull = 255 * 255;
+        return (lit * strength * alpha + own * (255 - strength) * 255 + kFull / 2) / kFull;
+    };
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = from[x];
+            const int alpha = qAlpha(pixel);
+            to[x] = qRgba(mix(qRed(pixel), light[0], alpha), mix(qGreen(pixel), light[1], alpha),
+                          mix(qBlue(pixel), light[2], alpha), alpha);
+        }
+    }
+    return out;
+}
 
 QColor ToQColor(DWORD argb) {
     return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
@@ -105,18 +130,10 @@ bool QtCanvas::drawImage(const std::string& image, const Rect& dest, const Rect&
     } else {
         // A lit key: the picture coloured with the light, as strong as its level.
         const QRect target = ToQRect(dest);
-        QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(Qt::transparent);
-        {
-            QPainter p(&layer);
-            drawn = images_.Draw(p, image, QRect(QPoint(0, 0), target.size()));
-            p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            QColor light = ToQColor(0xFF000000 | tint.colour);
-            light.setAlpha(std::clamp(tint.level, 0, 255));
-            p.fillRect(layer.rect(), light);
-        }
+        const QImage& picture = images_.Drawn(image, target.size());
+        drawn = !picture.isNull();
         if (drawn) {
-            painter_.drawImage(target.topLeft(), layer);
+            painter_.drawImage(target.topLeft(), Tinted(picture, tint.colour, tint.level));
         }
     }
     painter_.restore();

@@ -150,13 +150,12 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
             this, [this] { SyncEditor(); }, Qt::QueuedConnection);
     }
     CControlUI* root = manager != nullptr ? manager->GetRoot() : nullptr;
-    // The invalidated region as it is: the previews invalidate many small
-    // keys scattered over a picture, and painting their bounding box would
-    // redraw everything between them.  The tree is walked once for all of
-    // them.
+    // The invalidated region as it is, one rectangle after the other: the
+    // previews invalidate many small keys scattered over a picture, and
+    // painting their bounding box would redraw everything between them.
+    // Qt has already limited the painter to the region.
     const QRegion& region = event->region();
     painter.save();
-    painter.setClipRegion(region, Qt::IntersectClip);
     for (const QRect& area : region) {
         painter.fillRect(area, ToQColor(background != 0 ? background : 0xFF14161B));
     }
