@@ -17,6 +17,7 @@
 #include "quellix/dui/toolkit.h"
 #include "quellix/dui/window.h"
 #include "quellix/ui/custom_controls.h"
+#include "window_widget.h"
 
 namespace quellix::dui::qt {
 namespace {
@@ -159,6 +160,40 @@ TEST(TintedKey, MatchesQtsSourceAtopWithinRounding) {
             EXPECT_NEAR(qGreen(a), qGreen(b), 1);
             EXPECT_NEAR(qBlue(a), qBlue(b), 1);
         }
+    }
+}
+
+TEST(DirtyRegion, KeysOnOneRowAreJoinedAndDistantOnesStayApart) {
+    ensureApplication();
+    const auto region = [](std::initializer_list<QRect> rects) {
+        QRegion out;
+        for (const QRect& r : rects) {
+            out += r;
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        QRegion dirty;
+        QRegion painted;
+    } cases[] = {
+        {"a row of small keys", region({{51, 3, 18, 18}, {91, 3, 18, 18}, {131, 3, 18, 18}}),
+         region({{51, 3, 98, 18}})},
+        {"keys at both ends of a wide picture", region({{3, 66, 18, 18}, {419, 66, 18, 18}}),
+         region({{3, 66, 18, 18}, {419, 66, 18, 18}})},
+        {"tall rectangles whose gap costs too much", region({{0, 0, 10, 300}, {20, 0, 10, 300}}),
+         region({{0, 0, 10, 300}, {20, 0, 10, 300}})},
+        {"rectangles whose rows overlap in part are joined where they share rows",
+         region({{0, 0, 10, 10}, {20, 5, 10, 10}}),
+         region({{0, 0, 10, 10}, {20, 5, 10, 10}, {10, 5, 10, 5}})},
+        {"nothing", QRegion(), QRegion()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRegion painted = DirtyRegionToPaint(c.dirty);
+        EXPECT_EQ(painted, c.painted);
+        // Nothing invalidated is ever left out.
+        EXPECT_TRUE((c.dirty - painted).isEmpty());
     }
 }
 

@@ -135,11 +135,14 @@ void ControlPainter::PaintTree(CControlUI& root, const QRegion& dirty) {
     painter_.setRenderHint(QPainter::TextAntialiasing);
     const std::vector<Item> items = ControlsToPaint(root, dirty);
     for (const QRect& area : dirty) {
+        painter_.save();
+        painter_.setClipRect(area, Qt::IntersectClip);
         for (const Item& item : items) {
             if (item.clip.intersects(area)) {
                 PaintItem(item, area);
             }
         }
+        painter_.restore();
     }
 }
 
@@ -516,8 +519,14 @@ void ControlPainter::PaintItem(const Item& item, const QRect& area) {
     const QRect& rect = item.rect;
     // What a custom control is asked to draw: the part of it that changed.
     const QRect dirty = area & item.clip;
-    painter_.save();
-    painter_.setClipRect(dirty, Qt::IntersectClip);
+    // The painter is clipped to `area` already: most controls met are the
+    // containers around the changed part, which need no clip of their own.
+    const bool clipped = dirty != area;
+    if (clipped) {
+        painter_.save();
+        painter_.setClipRect(dirty, Qt::IntersectClip);
+    }
+    const qreal opacity = painter_.opacity();
 
     auto* custom = dynamic_cast<ICustomPainted*>(&control);
     const bool replaceBody =
@@ -541,7 +550,11 @@ void ControlPainter::PaintItem(const Item& item, const QRect& area) {
         changer.setAlpha(std::clamp(control.GetChangerAlpha(), 0, 255));
         painter_.fillRect(rect, changer);
     }
-    painter_.restore();
+    // Faded sliders and palettes set the opacity for themselves alone.
+    painter_.setOpacity(opacity);
+    if (clipped) {
+        painter_.restore();
+    }
 }
 
 } // namespace quellix::dui::qt

@@ -369,7 +369,7 @@ void QtBackend::invalidate(CWindowWnd& window, const RECT& rect) {
         if (rect.empty()) {
             widget->update();
         } else {
-            widget->update(rect.left, rect.top, rect.width(), rect.height());
+            widget->InvalidateLater(QRect(rect.left, rect.top, rect.width(), rect.height()));
         }
     }
 }

@@ -81,6 +81,47 @@ WindowWidget::WindowWidget(CWindowWnd& window, ImageCache& images, QWidget* owne
 
 WindowWidget::~WindowWidget() = default;
 
+QRegion DirtyRegionToPaint(const QRegion& dirty) {
+    // Painting a rectangle costs a walk over the controls that meet it; a
+    // gap of this many pixels costs about as much to paint again.
+    constexpr int kJoinedGapPixels = 2048;
+    QRegion joined;
+    std::optional<QRect> row;
+    for (const QRect& rect : dirty) {
+        // The region gives its rectangles row band by row band, left to right.
+        if (row && row->top() == rect.top() && row->bottom() == rect.bottom() &&
+            (rect.left() - row->right() - 1) * rect.height() <= kJoinedGapPixels) {
+            row->setRight(rect.right());
+            continue;
+        }
+        if (row) {
+            joined += *row;
+        }
+        row = rect;
+    }
+    if (row) {
+        joined += *row;
+    }
+    return joined;
+}
+
+void WindowWidget::InvalidateLater(const QRect& rect) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    if (pendingDirty_.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QRegion dirty = DirtyRegionToPaint(pendingDirty_);
+                pendingDirty_ = QRegion();
+                update(dirty);
+            },
+            Qt::QueuedConnection);
+    }
+    pendingDirty_ += rect;
+}
+
 void WindowWidget::DetachModel() {
     accessibility_->Detach();
     window_ = nullptr;
