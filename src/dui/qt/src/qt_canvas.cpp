@@ -31,25 +31,35 @@ Qt::Alignment alignmentOf(unsigned style) {
 
 } // namespace
 
+namespace {
+
+// x * a + y * b for each of the four bytes of two premultiplied pixels,
+// divided by 255 (a + b <= 255), two bytes at a time.
+std::uint32_t interpolate255(std::uint32_t x, std::uint32_t a, std::uint32_t y, std::uint32_t b) {
+    std::uint32_t low = (x & 0xFF00FF) * a + (y & 0xFF00FF) * b;
+    low = ((low + ((low >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    std::uint32_t high = ((x >> 8) & 0xFF00FF) * a + ((y >> 8) & 0xFF00FF) * b;
+    high = (high + ((high >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return high | low;
+}
+
+} // namespace
+
 QImage Tinted(const QImage& picture, std::uint32_t rgb, int level) {
     // The light laid over the picture where it is opaque (source-atop): each
     // pixel keeps its alpha and moves towards the light's colour by
-    // `level`/255, in premultiplied terms.
-    const int strength = std::clamp(level, 0, 255);
-    const int light[3] = {int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
-    const auto mix = [strength](int own, int lit, int alpha) {
-        constexpr int kFull = 255 * 255;
-        return (lit * strength * alpha + own * (255 - strength) * 255 + kFull / 2) / kFull;
-    };
+    // `level`/255, in premultiplied terms, as Qt composes it.
+    const std::uint32_t strength = std::uint32_t(std::clamp(level, 0, 255));
+    const std::uint32_t light = interpolate255(0xFF000000 | rgb, strength, 0, 0);
+    const int width = picture.width();
+    const int height = picture.height();
     QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = from[x];
-            const int alpha = qAlpha(pixel);
-            to[x] = qRgba(mix(qRed(pixel), light[0], alpha), mix(qGreen(pixel), light[1], alpha),
-                          mix(qBlue(pixel), light[2], alpha), alpha);
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = from[x];
+            to[x] = interpolate255(light, pixel >> 24, pixel, 255 - strength);
         }
     }
     return out;
