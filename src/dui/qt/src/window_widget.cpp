@@ -19,6 +19,7 @@
 #include "quellix/dui/hit_test.h"
 #include "quellix/dui/list.h"
 #include "quellix/dui/qt/palette_geometry.h"
+#include "quellix/dui/startup_marks.h"
 
 namespace quellix::dui::qt {
 
@@ -178,6 +179,10 @@ void WindowWidget::UpdateMask() {
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
+    static bool firstPaintOfTheProcess = true;
+    if (firstPaintOfTheProcess) {
+        StartupMark("first-paint-begins");
+    }
     QPainter painter(this);
     CPaintManagerUI* manager = Manager();
     const DWORD background = manager != nullptr ? manager->GetWindowBkColor() : 0;
@@ -208,6 +213,10 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         PaintFocusRing(painter, *manager);
     }
     painter.end();
+    if (firstPaintOfTheProcess) {
+        firstPaintOfTheProcess = false;
+        StartupMark("first-paint-ends");
+    }
     if (painted_) {
         painted_(*this);
     }
