@@ -16,6 +16,9 @@
 #
 # Needs the build's quellix, quellix-sim and bench_exchange_floor
 # (QUELLIX_BUILD_DIR, default build/) and, without a display, xvfb-run.
+# QUELLIX_BENCH_BASELINE=DIR names the build of an earlier version: its
+# program runs in the same rounds, hidden and shown, so that a change is
+# measured against the same moments of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${QUELLIX_BUILD_DIR:-build}
@@ -30,6 +33,7 @@ fi
 
 sim="$build/bin/quellix-sim"
 program="$build/bin/quellix"
+baseline=${QUELLIX_BENCH_BASELINE:-}
 floor="$build/bench/lighting/bench_exchange_floor"
 hz=$(getconf CLK_TCK)
 workdir=$(mktemp -d)
@@ -63,7 +67,7 @@ start_sim() { # dir -> pid in $sim_pid
 
 # Appends "label cpu wakeups" to $workdir/figures and prints the round.
 run_program() {
-    local label=$1 shown=$2 round=$3
+    local label=$1 shown=$2 round=$3 binary=${4:-$program}
     local dir="$workdir/$label-$round"
     mkdir -p "$workdir/docs-$label-$round"
     start_sim "$dir"
@@ -76,7 +80,7 @@ run_program() {
     # An instance name of its own, so that a running copy does not take the
     # start-up over.
     QUELLIX_INSTANCE_NAME="quellix-bench-$$-$round" QUELLIX_DOCUMENTS_DIR="$workdir/docs-$label-$round" \
-        "$program" "${args[@]}" >/dev/null 2>&1 &
+        "$binary" "${args[@]}" >/dev/null 2>&1 &
     local pid=$!
     pids+=("$pid")
     sleep "$warmup"
@@ -121,16 +125,22 @@ for round in $(seq "$rounds"); do
     run_floor "$round"
     run_program hidden no "$round"
     run_program "lighting page shown" yes "$round"
+    if [[ -n $baseline ]]; then
+        run_program "baseline hidden" no "$round" "$baseline/bin/quellix"
+        run_program "baseline page shown" yes "$round" "$baseline/bin/quellix"
+    fi
 done
 
 echo "medians of $rounds rounds:"
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-for label in "protocol floor" "hidden" "lighting page shown"; do
+labels=("protocol floor" "hidden" "lighting page shown")
+[[ -z $baseline ]] || labels+=("baseline hidden" "baseline page shown")
+for label in "${labels[@]}"; do
     cpu=$(grep "^$label:" "$workdir/lines" | sed 's/.* \([0-9.]*\) % of a core.*/\1/' | median)
     wake=$(grep "^$label:" "$workdir/lines" | sed 's/.*core, \([0-9]*\) wake-ups.*/\1/' | median)
     printf "  %-20s %5.2f %% of a core, %4.0f wake-ups/s\n" "$label" "$cpu" "$wake"
 done
-for label in "protocol floor" hidden "lighting page shown"; do
+for label in "${labels[@]}"; do
     for d in pad mouse keyboard; do
         rate=$(awk -v d="$d" '$1 == d {gsub(/[(,]/, ""); print $6}' "$workdir/rates-$label" | median)
         printf "  %-20s %-8s %+5.1f %% frame rate\n" "$label" "$d" "$rate"

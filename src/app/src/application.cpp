@@ -9,6 +9,7 @@
 #include "quellix/device/device_kind.h"
 #include "quellix/dui/control_factory.h"
 #include "quellix/dui/resource_manager.h"
+#include "quellix/dui/startup_marks.h"
 #include "quellix/input/macro_library.h"
 #include "quellix/platform/atomic_file.h"
 #include "quellix/platform/debug.h"
@@ -208,12 +209,14 @@ bool SetUpResources(dui::Toolkit& toolkit, const std::string& skinDir) {
         platform::debugOutput("res.xml: " + resources.GetLastError());
     }
     ui::registerCustomControls(toolkit.factory());
+    dui::StartupMark("resources");
     return loaded;
 }
 
 int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstance> instance,
                   const hid::DeviceSource& source, const std::function<void(CMainWnd&)>& onCreated,
                   bool startHidden) {
+    dui::StartupMark("main-window-begins");
     // Saves of an instance killed mid-save leave their temporary files; this
     // instance is the only one, so none of them is still being written.
     for (const std::string& dir : {platform::dataRoot(), platform::keyboardDir(),
@@ -225,6 +228,7 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
     }
     // The mouse's pointer patterns: the catalogue's entries and the factory
     // files, where the data folder has none yet.
+    dui::StartupMark("data-folders-tidied");
     input::MacroLibrary patterns(device::DeviceKind::Mouse, platform::mouseDir());
     if (Result ready = patterns.load(); ready.ok()) {
         ready = patterns.ensurePatterns(platform::programData().defaultsDir);
@@ -232,9 +236,11 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
             platform::debugOutput("pointer patterns: " + ready.describe());
         }
     }
+    dui::StartupMark("patterns");
     // The window installs its pages, the skin and menu page on the
     // program's own settings.
     auto window = std::make_unique<CMainWnd>(nullptr, ui::ShellSettings::system());
+    dui::StartupMark("pages-installed");
     window->SetDeviceSource(source);
     // Without a tray there is nothing to start hidden in: the start-up
     // sequence minimises the window instead.
@@ -251,6 +257,7 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
         }
         return 1;
     }
+    dui::StartupMark("window-created");
     window->CenterWindow();
     if (startHidden) {
         // Started from the desktop's autostart, the window waits in the tray
@@ -258,6 +265,8 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
         // (a shown window gets it after its first showing).
         dui::CPaintManagerUI* manager = &window->GetPaintManager();
         const dui::HWND handle = window->GetHWND();
+        // Nothing will be painted: what waits for the first paint goes on.
+        toolkit.firstPaintDone().set();
         dui::PostTask([manager, handle] {
             if (dui::IsWindow(handle)) {
                 manager->SendWindowInit();
@@ -281,6 +290,7 @@ int RunMainWindow(dui::Toolkit& toolkit, std::unique_ptr<platform::SingleInstanc
         onCreated(*window);
     }
 
+    dui::StartupMark("event-loop");
     toolkit.backend().runEventLoop();
 
     // Stop listening before the window and the toolkit go away.

@@ -1,9 +1,11 @@
 #include "quellix/app/profile_watchers.h"
 
 #include "quellix/dui/toolkit.h"
+#include "quellix/platform/event.h"
 #include "quellix/platform/foreground_program.h"
 #include "quellix/profiles/pages/profile_pages.h"
 
+#include <chrono>
 #include <memory>
 
 namespace quellix::app {
@@ -11,6 +13,8 @@ namespace quellix::app {
 namespace {
 
 using profiles::pages::FamilyPanel;
+
+constexpr std::chrono::milliseconds kWatchersWaitForFirstPaint{1500};
 
 // The family's panel, reached on the UI thread.  The work is sent unless
 // the watcher is stopped first (Dispatcher::sendUnlessStopped), so that a
@@ -68,12 +72,22 @@ std::function<void(platform::Event&)> profileWatcherWorker(CMainWnd& window,
         panel != nullptr ? panel->catalogue()
                          : profiles::Catalogue(watcher.family, std::filesystem::path()));
     dui::Dispatcher& dispatcher = dui::Toolkit::current()->dispatcher();
-    return [&window, &dispatcher, &watcher, panel, catalogue, setup](platform::Event& stop) {
-        PanelList list(window, dispatcher, panel, stop);
-        // Each watcher has its own connection to the display.
-        const std::unique_ptr<platform::ForegroundProgram> foreground = setup.openForeground();
-        profiles::runWatcher(watcher, list, *catalogue, *foreground, stop, setup.timing);
-    };
+    platform::Event& painted = dui::Toolkit::current()->firstPaintDone();
+    return
+        [&window, &dispatcher, &painted, &watcher, panel, catalogue, setup](platform::Event& stop) {
+            // The first pass (a display connection, the catalogue, the lists
+            // on the window's thread) waits until the window has been painted,
+            // so that it does not hold up the first paint; at most a moment,
+            // for a window that stays hidden.
+            platform::waitAny({&stop, &painted}, kWatchersWaitForFirstPaint);
+            if (stop.wait(std::chrono::milliseconds(0))) {
+                return;
+            }
+            PanelList list(window, dispatcher, panel, stop);
+            // Each watcher has its own connection to the display.
+            const std::unique_ptr<platform::ForegroundProgram> foreground = setup.openForeground();
+            profiles::runWatcher(watcher, list, *catalogue, *foreground, stop, setup.timing);
+        };
 }
 
 } // namespace quellix::app

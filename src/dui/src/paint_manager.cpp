@@ -1,4 +1,5 @@
 #include "quellix/dui/paint_manager.h"
+#include "quellix/dui/startup_marks.h"
 
 #include "quellix/dui/controls.h"
 #include "quellix/dui/list.h"
@@ -462,7 +463,9 @@ void CPaintManagerUI::SendWindowInit() {
         return;
     windowInitSent_ = true;
     UpdateLayout();
+    StartupMark("windowinit");
     SendNotify(root_.get(), DUI_MSGTYPE_WINDOWINIT);
+    StartupMark("windowinit-done");
 }
 
 bool CPaintManagerUI::Press(CControlUI* control) {

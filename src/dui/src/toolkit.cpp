@@ -1,4 +1,5 @@
 #include "quellix/dui/toolkit.h"
+#include "quellix/dui/startup_marks.h"
 
 #include "quellix/dui/control_factory.h"
 #include "quellix/dui/resource_manager.h"
@@ -23,6 +24,9 @@ Toolkit::Toolkit(Backend& backend)
     timers_.setScheduleChanged([this] { backend_.timersChanged(); });
     dispatcher_.setWakeup([this] { backend_.wake(); });
     backend_.attach(*this);
+    if (!backend_.reportsFirstPaint())
+        firstPaintDone_.set();
+    StartupMark("toolkit");
 }
 
 Toolkit::~Toolkit() {

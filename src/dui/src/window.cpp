@@ -1,4 +1,5 @@
 #include "quellix/dui/window.h"
+#include "quellix/dui/startup_marks.h"
 
 #include "quellix/dui/toolkit.h"
 
@@ -409,6 +410,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool& handled) {
     if (CDuiString folder = GetSkinFolder(); !folder.empty() && skin.find('.') != CDuiString::npos)
         skin = folder + "/" + skin;
     CControlUI* root = builder.Create(skin, {}, this, &m_pm);
+    StartupMark("layout-built");
     buildErrors_ = builder.GetErrors();
     if (root == nullptr) {
         if (buildErrors_.empty())
@@ -422,6 +424,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool& handled) {
         ResizeClient(init.cx, init.cy);
     m_pm.SetClientSize({GetWindowRect().width(), GetWindowRect().height()});
     InitWindow();
+    StartupMark("window-initialised");
     return 0;
 }
 

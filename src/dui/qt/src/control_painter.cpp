@@ -94,10 +94,56 @@ ControlPainter::ControlPainter(QPainter& painter, ImageCache& images,
                                const CPaintManagerUI& manager)
     : painter_(painter), images_(images), manager_(manager) {}
 
+namespace {
+
+// Skips what is hidden or lies outside the region; a combo's elements live
+// in its drop-down list, not in the control.
+void collectControls(CControlUI& control, const QRect& outerClip, const QRegion& dirty,
+                     std::vector<ControlPainter::Item>& items) {
+    if (!control.IsVisible()) {
+        return;
+    }
+    const QRect rect = ToQRect(control.GetPos());
+    const QRect clip = outerClip & rect;
+    if (clip.isEmpty() || !dirty.intersects(clip)) {
+        return;
+    }
+    items.push_back({&control, rect, clip});
+    auto* container = dynamic_cast<CContainerUI*>(&control);
+    if (container == nullptr || ClassOf(control).paint == PaintStyle::Combo) {
+        return;
+    }
+    for (int i = 0; i < container->GetCount(); ++i) {
+        if (CControlUI* child = container->GetItemAt(i)) {
+            collectControls(*child, clip, dirty, items);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<ControlPainter::Item> ControlPainter::ControlsToPaint(CControlUI& root,
+                                                                  const QRegion& dirty) {
+    std::vector<Item> items;
+    // The root's own rectangle is its only limit.
+    collectControls(root, ToQRect(root.GetPos()), dirty, items);
+    return items;
+}
+
 void ControlPainter::PaintTree(CControlUI& root, const QRegion& dirty) {
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
-    PaintControl(root, dirty);
+    const std::vector<Item> items = ControlsToPaint(root, dirty);
+    for (const QRect& area : dirty) {
+        painter_.save();
+        painter_.setClipRect(area, Qt::IntersectClip);
+        for (const Item& item : items) {
+            if (item.clip.intersects(area)) {
+                PaintItem(item, area);
+            }
+        }
+        painter_.restore();
+    }
 }
 
 bool ControlPainter::PaintImage(const CDuiString& image, const QRect& rect) {
@@ -468,18 +514,19 @@ void ControlPainter::PaintBody(CControlUI& control, const QRect& rect) {
     }
 }
 
-void ControlPainter::PaintControl(CControlUI& control, const QRegion& region) {
-    if (!control.IsVisible()) {
-        return;
-    }
-    const QRect rect = ToQRect(control.GetPos());
-    if (!region.intersects(rect)) {
-        return;
-    }
+void ControlPainter::PaintItem(const Item& item, const QRect& area) {
+    CControlUI& control = *item.control;
+    const QRect& rect = item.rect;
     // What a custom control is asked to draw: the part of it that changed.
-    const QRect dirty = (region & rect).boundingRect();
-    painter_.save();
-    painter_.setClipRect(rect, Qt::IntersectClip);
+    const QRect dirty = area & item.clip;
+    // The painter is clipped to `area` already: most controls met are the
+    // containers around the changed part, which need no clip of their own.
+    const bool clipped = dirty != area;
+    if (clipped) {
+        painter_.save();
+        painter_.setClipRect(dirty, Qt::IntersectClip);
+    }
+    const qreal opacity = painter_.opacity();
 
     auto* custom = dynamic_cast<ICustomPainted*>(&control);
     const bool replaceBody =
@@ -503,17 +550,11 @@ void ControlPainter::PaintControl(CControlUI& control, const QRegion& region) {
         changer.setAlpha(std::clamp(control.GetChangerAlpha(), 0, 255));
         painter_.fillRect(rect, changer);
     }
-
-    // A combo's elements live in its drop-down list, not in the control.
-    auto* container = dynamic_cast<CContainerUI*>(&control);
-    if (container != nullptr && ClassOf(control).paint != PaintStyle::Combo) {
-        for (int i = 0; i < container->GetCount(); ++i) {
-            if (CControlUI* child = container->GetItemAt(i)) {
-                PaintControl(*child, region);
-            }
-        }
+    // Faded sliders and palettes set the opacity for themselves alone.
+    painter_.setOpacity(opacity);
+    if (clipped) {
+        painter_.restore();
     }
-    painter_.restore();
 }
 
 } // namespace quellix::dui::qt

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QRegion>
+#include <vector>
 
 #include "image_cache.h"
 #include "quellix/dui/controls.h"
@@ -25,13 +26,29 @@ class ControlPainter {
 public:
     ControlPainter(QPainter& painter, ImageCache& images, const CPaintManagerUI& manager);
 
-    // Paints every control that meets `dirty` once, in one walk of the
-    // tree, whatever number of rectangles the region has (the previews
-    // invalidate many small keys at a time).
+    // A control to paint with the part of the window it may paint in: its
+    // own rectangle cut by those of the containers around it.
+    struct Item {
+        CControlUI* control;
+        QRect rect;
+        QRect clip;
+    };
+
+    // The controls that meet `dirty`, in painting order (a container
+    // before what it holds), from one walk of the tree.
+    static std::vector<Item> ControlsToPaint(CControlUI& root, const QRegion& dirty);
+
+    // Paints the controls that meet `dirty`: the tree is walked once for
+    // the whole region, then each of its rectangles is painted with the
+    // controls that meet it under a plain rectangular clip.  The previews
+    // invalidate many small keys scattered over a picture: one clip of all
+    // of them would make every picture drawn under it a long list of spans
+    // (which Qt then splits over its thread pool), and their bounding box
+    // would redraw everything between them.
     void PaintTree(CControlUI& root, const QRegion& dirty);
 
 private:
-    void PaintControl(CControlUI& control, const QRegion& dirty);
+    void PaintItem(const Item& item, const QRect& area);
     void PaintBody(CControlUI& control, const QRect& rect);
     void PaintBackground(CControlUI& control, DWORD overrideColor = 0);
     void PaintBorder(CControlUI& control);

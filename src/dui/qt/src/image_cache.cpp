@@ -57,6 +57,7 @@ ImageCache::~ImageCache() = default;
 void ImageCache::Clear() {
     entries_.clear();
     parsed_.clear();
+    drawn_.clear();
 }
 
 ImageCache::Entry* ImageCache::Find(const std::string& file) {
@@ -182,6 +183,28 @@ bool ImageCache::Draw(QPainter& painter, const ImageDescription& image, const QR
     }
     painter.restore();
     return true;
+}
+
+const QImage& ImageCache::Drawn(const std::string& description, QSize size) {
+    // Enough for every picture and size of a window's keys; a window
+    // resized many times would otherwise keep every size it had.
+    constexpr std::size_t kMaxDrawn = 256;
+    const auto key = std::make_pair(description, std::make_pair(size.width(), size.height()));
+    auto it = drawn_.find(key);
+    if (it != drawn_.end()) {
+        return it->second;
+    }
+    if (drawn_.size() >= kMaxDrawn) {
+        drawn_.clear();
+    }
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    bool drawn = false;
+    if (!layer.isNull()) {
+        QPainter painter(&layer);
+        drawn = Draw(painter, description, layer.rect());
+    }
+    return drawn_.emplace(key, drawn ? layer : QImage()).first->second;
 }
 
 } // namespace quellix::dui::qt

@@ -29,6 +29,10 @@ public:
     // The whole image at the size `size` (SVG rendered at it); null when
     // it cannot be loaded.
     QImage Load(const std::string& file, QSize size = {});
+    // The description drawn alone on a transparent picture of `size`, as
+    // Draw would draw it into a rectangle of that size, kept for the next
+    // call; null when nothing could be drawn.
+    const QImage& Drawn(const std::string& description, QSize size);
     void Clear();
 
 private:
@@ -40,6 +44,7 @@ private:
 
     std::map<std::string, std::unique_ptr<Entry>> entries_;
     std::map<std::string, ImageDescription> parsed_;
+    std::map<std::pair<std::string, std::pair<int, int>>, QImage> drawn_;
 };
 
 } // namespace quellix::dui::qt

@@ -27,6 +27,7 @@
 #include "image_cache.h"
 #include "power_watch.h"
 #include "quellix/dui/menu.h"
+#include "quellix/dui/startup_marks.h"
 #include "quellix/dui/toolkit.h"
 #include "quellix/dui/tray_icon.h"
 #include "quellix/platform/debug.h"
@@ -49,6 +50,7 @@ struct QtBackend::Impl {
     std::function<void(HWND)> firstPaint;
     std::thread fontWarmUp;
     bool firstPaintReported = false;
+    bool firstPaintDoneSet = false;
     std::unique_ptr<QSystemTrayIcon> tray;
     bool noTrayReported = false;
     HWND trayOwner = kNullWindow;
@@ -243,7 +245,10 @@ bool QtBackend::canLoadImage(const CDuiString& path, CDuiString& why) {
 }
 
 bool QtBackend::HasSystemTray() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    StartupMark("tray-query");
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    StartupMark("tray-answered");
+    return available;
 }
 
 bool QtBackend::trayAvailable() {
@@ -290,6 +295,10 @@ void QtBackend::createWindow(CWindowWnd& window) {
                         (window.GetExStyle() & kChooserExStyle) == kChooserExStyle);
     auto* widget = new WindowWidget(window, impl_->images, owner, popup);
     widget->SetPaintedHandler([this](WindowWidget& painted) {
+        if (!impl_->firstPaintDoneSet && impl_->toolkit != nullptr) {
+            impl_->firstPaintDoneSet = true;
+            impl_->toolkit->firstPaintDone().set();
+        }
         if (impl_->firstPaintReported || !impl_->firstPaint || painted.Model() == nullptr) {
             return;
         }
@@ -369,7 +378,7 @@ void QtBackend::invalidate(CWindowWnd& window, const RECT& rect) {
         if (rect.empty()) {
             widget->update();
         } else {
-            widget->update(rect.left, rect.top, rect.width(), rect.height());
+            widget->InvalidateLater(QRect(rect.left, rect.top, rect.width(), rect.height()));
         }
     }
 }

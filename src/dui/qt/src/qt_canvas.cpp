@@ -3,6 +3,7 @@
 #include "font_choice.h"
 
 #include <QTextDocument>
+#include <algorithm>
 
 namespace quellix::dui::qt {
 
@@ -29,6 +30,40 @@ Qt::Alignment alignmentOf(unsigned style) {
 }
 
 } // namespace
+
+namespace {
+
+// x * a + y * b for each of the four bytes of two premultiplied pixels,
+// divided by 255 (a + b <= 255), two bytes at a time.
+std::uint32_t interpolate255(std::uint32_t x, std::uint32_t a, std::uint32_t y, std::uint32_t b) {
+    std::uint32_t low = (x & 0xFF00FF) * a + (y & 0xFF00FF) * b;
+    low = ((low + ((low >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    std::uint32_t high = ((x >> 8) & 0xFF00FF) * a + ((y >> 8) & 0xFF00FF) * b;
+    high = (high + ((high >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return high | low;
+}
+
+} // namespace
+
+QImage Tinted(const QImage& picture, std::uint32_t rgb, int level) {
+    // The light laid over the picture where it is opaque (source-atop): each
+    // pixel keeps its alpha and moves towards the light's colour by
+    // `level`/255, in premultiplied terms, as Qt composes it.
+    const std::uint32_t strength = std::uint32_t(std::clamp(level, 0, 255));
+    const std::uint32_t light = interpolate255(0xFF000000 | rgb, strength, 0, 0);
+    const int width = picture.width();
+    const int height = picture.height();
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = from[x];
+            to[x] = interpolate255(light, pixel >> 24, pixel, 255 - strength);
+        }
+    }
+    return out;
+}
 
 QColor ToQColor(DWORD argb) {
     return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
@@ -105,18 +140,10 @@ bool QtCanvas::drawImage(const std::string& image, const Rect& dest, const Rect&
     } else {
         // A lit key: the picture coloured with the light, as strong as its level.
         const QRect target = ToQRect(dest);
-        QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(Qt::transparent);
-        {
-            QPainter p(&layer);
-            drawn = images_.Draw(p, image, QRect(QPoint(0, 0), target.size()));
-            p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            QColor light = ToQColor(0xFF000000 | tint.colour);
-            light.setAlpha(std::clamp(tint.level, 0, 255));
-            p.fillRect(layer.rect(), light);
-        }
+        const QImage& picture = images_.Drawn(image, target.size());
+        drawn = !picture.isNull();
         if (drawn) {
-            painter_.drawImage(target.topLeft(), layer);
+            painter_.drawImage(target.topLeft(), Tinted(picture, tint.colour, tint.level));
         }
     }
     painter_.restore();

@@ -2,6 +2,7 @@
 // The custom controls' canvas on a QPainter.
 
 #include <QPainter>
+#include <cstdint>
 #include <functional>
 
 #include "image_cache.h"
@@ -12,6 +13,9 @@ namespace quellix::dui::qt {
 QColor ToQColor(DWORD argb);
 QRect ToQRect(const RECT& rc);
 QRect ToQRect(const Rect& rc);
+// A picture (premultiplied ARGB32) coloured with the light `rgb` as strong
+// as `level` (0..255) where it is opaque, its transparency kept: a lit key.
+QImage Tinted(const QImage& picture, std::uint32_t rgb, int level);
 
 class QtCanvas : public ICanvas {
 public:

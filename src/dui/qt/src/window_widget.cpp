@@ -19,6 +19,7 @@
 #include "quellix/dui/hit_test.h"
 #include "quellix/dui/list.h"
 #include "quellix/dui/qt/palette_geometry.h"
+#include "quellix/dui/startup_marks.h"
 
 namespace quellix::dui::qt {
 
@@ -81,6 +82,47 @@ WindowWidget::WindowWidget(CWindowWnd& window, ImageCache& images, QWidget* owne
 
 WindowWidget::~WindowWidget() = default;
 
+QRegion DirtyRegionToPaint(const QRegion& dirty) {
+    // Painting a rectangle costs a walk over the controls that meet it; a
+    // gap of this many pixels costs about as much to paint again.
+    constexpr int kJoinedGapPixels = 2048;
+    QRegion joined;
+    std::optional<QRect> row;
+    for (const QRect& rect : dirty) {
+        // The region gives its rectangles row band by row band, left to right.
+        if (row && row->top() == rect.top() && row->bottom() == rect.bottom() &&
+            (rect.left() - row->right() - 1) * rect.height() <= kJoinedGapPixels) {
+            row->setRight(rect.right());
+            continue;
+        }
+        if (row) {
+            joined += *row;
+        }
+        row = rect;
+    }
+    if (row) {
+        joined += *row;
+    }
+    return joined;
+}
+
+void WindowWidget::InvalidateLater(const QRect& rect) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    if (pendingDirty_.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QRegion dirty = DirtyRegionToPaint(pendingDirty_);
+                pendingDirty_ = QRegion();
+                update(dirty);
+            },
+            Qt::QueuedConnection);
+    }
+    pendingDirty_ += rect;
+}
+
 void WindowWidget::DetachModel() {
     accessibility_->Detach();
     window_ = nullptr;
@@ -137,6 +179,10 @@ void WindowWidget::UpdateMask() {
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
+    static bool firstPaintOfTheProcess = true;
+    if (firstPaintOfTheProcess) {
+        StartupMark("first-paint-begins");
+    }
     QPainter painter(this);
     CPaintManagerUI* manager = Manager();
     const DWORD background = manager != nullptr ? manager->GetWindowBkColor() : 0;
@@ -150,13 +196,12 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
             this, [this] { SyncEditor(); }, Qt::QueuedConnection);
     }
     CControlUI* root = manager != nullptr ? manager->GetRoot() : nullptr;
-    // The invalidated region as it is: the previews invalidate many small
-    // keys scattered over a picture, and painting their bounding box would
-    // redraw everything between them.  The tree is walked once for all of
-    // them.
+    // The invalidated region as it is, one rectangle after the other: the
+    // previews invalidate many small keys scattered over a picture, and
+    // painting their bounding box would redraw everything between them.
+    // Qt has already limited the painter to the region.
     const QRegion& region = event->region();
     painter.save();
-    painter.setClipRegion(region, Qt::IntersectClip);
     for (const QRect& area : region) {
         painter.fillRect(area, ToQColor(background != 0 ? background : 0xFF14161B));
     }
@@ -168,6 +213,10 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         PaintFocusRing(painter, *manager);
     }
     painter.end();
+    if (firstPaintOfTheProcess) {
+        firstPaintOfTheProcess = false;
+        StartupMark("first-paint-ends");
+    }
     if (painted_) {
         painted_(*this);
     }

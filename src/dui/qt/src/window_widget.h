@@ -41,6 +41,11 @@ public:
     // What a click on the control does (a combo also drops its list down),
     // for keyboard users and assistive technology.
     void PressControl(CControlUI* control);
+    // A part of the window to paint again.  The parts asked for while the
+    // loop runs other work (the previews invalidate each changed key) are
+    // gathered and handed to Qt once, with close neighbours on one row
+    // joined (DirtyRegionToPaint).
+    void InvalidateLater(const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,6 +108,13 @@ private:
     bool keyboardFocusShown_ = false;
     bool sliderValueShown_ = false;
     std::unique_ptr<AccessibleBridge> accessibility_;
+    QRegion pendingDirty_;
 };
+
+// The region to repaint for the invalidated `dirty`: rectangles side by side
+// on the same rows are joined where the gap between them is small, so that
+// a row of keys is painted as one rectangle rather than key by key.  What
+// the gap adds is repainted as it is, so only the cost changes.
+QRegion DirtyRegionToPaint(const QRegion& dirty);
 
 } // namespace quellix::dui::qt

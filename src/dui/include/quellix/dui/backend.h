@@ -96,6 +96,10 @@ public:
     virtual CDuiString windowSystem() { return "headless"; }
     // The window system's id of the window (the X window), 0 when none.
     virtual std::uint64_t nativeWindowId(CWindowWnd& /*window*/) { return 0; }
+    // Whether the view paints windows and sets the toolkit's
+    // firstPaintDone() after the first paint; a view that paints nothing
+    // leaves it to the toolkit, which sets it at once.
+    virtual bool reportsFirstPaint() const { return false; }
 };
 
 } // namespace quellix::dui

@@ -12,6 +12,7 @@
 #include "quellix/dui/dispatcher.h"
 #include "quellix/dui/timer_queue.h"
 #include "quellix/dui/types.h"
+#include "quellix/platform/event.h"
 
 #include <map>
 #include <memory>
@@ -52,6 +53,12 @@ public:
     // Repaint every window (after a language change, for example).
     void invalidateAll();
 
+    // Set once the first window of the process is on the screen, painted
+    // (at once where the backend paints nothing).  Work that can wait for
+    // it waits, so that it does not compete with the first paint.  Any
+    // thread.
+    platform::Event& firstPaintDone() { return firstPaintDone_; }
+
     // Process DPI awareness as the program declared it (no effect here).
     void setDpiAwareness(int awareness) { dpiAwareness_ = awareness; }
     int dpiAwareness() const { return dpiAwareness_; }
@@ -65,6 +72,7 @@ private:
     std::map<HWND, CWindowWnd*> windows_;
     HWND nextHandle_ = 1;
     int dpiAwareness_ = 0;
+    platform::Event firstPaintDone_{platform::Event::Reset::Manual};
 };
 
 } // namespace quellix::dui

@@ -57,6 +57,7 @@ public:
     std::optional<CDuiString> showFileDialog(const FileDialogRequest& request) override;
     void trayIconChanged(const CTrayIcon& icon, bool deleted) override;
     bool trayAvailable() override;
+    bool reportsFirstPaint() const override { return true; }
     void openUrl(const CDuiString& url) override;
     KeyboardGrab grabKeyboard(CWindowWnd& window) override;
     void releaseKeyboard(CWindowWnd& window) override;
