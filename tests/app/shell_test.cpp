@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fstream>
 #include <tuple>
 
@@ -158,6 +160,21 @@ TEST_F(ShellTest, LanguageAtStartFollowsTheKeyStore) {
         EXPECT_EQ(toolkit.resources().GetLanguage(), c.language);
         EXPECT_EQ(toolkit.resources().GetText("tip_close"), c.tip);
     }
+}
+
+TEST_F(ShellTest, AStartThatChangesNothingLeavesTheSettingsFileAlone) {
+    SetStoreLanguage("2020");
+    Open();
+    ASSERT_EQ(Ini(ui::kLanguageKey), "1");
+    const std::filesystem::path ini = folder.path() / "main.ini";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(ini, old);
+    Open();
+    EXPECT_EQ(std::filesystem::last_write_time(ini), old);
+    SetStoreLanguage("1010"); // the store changed: the file follows
+    Open();
+    EXPECT_EQ(Ini(ui::kLanguageKey), "0");
+    EXPECT_NE(std::filesystem::last_write_time(ini), old);
 }
 
 TEST_F(ShellTest, ChoosingALanguageSwitchesAtOnceAndIsRemembered) {

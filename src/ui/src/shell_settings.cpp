@@ -83,6 +83,12 @@ std::string ShellSettings::readString(const char* key) const {
 }
 
 bool ShellSettings::write(const char* key, std::string_view value) const {
+    // Every start notes the language again: a value the file already holds
+    // is not written (no rewrite and flush of the file on each start).
+    constexpr const char* kAbsent = "\x01(absent)";
+    if (platform::getPrivateProfileString(kSkinSection, key, kAbsent, mainIni) == value) {
+        return true;
+    }
     const Result written = platform::writeProfileString(kSkinSection, key, value, mainIni);
     if (saveNotice) {
         saveNotice(written);
