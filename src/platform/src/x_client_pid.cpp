@@ -52,15 +52,15 @@ unsigned long XClientPid::pidOf(unsigned long window) {
         return 0;
     }
     // Any resource id names the client that owns it.
-    ClientIdSpec spec{window, kPidMask};
+    ClientIdQuery query{window, kPidMask};
     long count = 0;
     ClientIdValue* ids = nullptr;
-    if (queryClientIds_(display_, 1, &spec, &count, &ids) != 0 || ids == nullptr) {
+    if (queryClientIds_(display_, 1, &query, &count, &ids) != 0 || ids == nullptr) {
         return 0;
     }
     unsigned long pid = 0;
     for (long i = 0; i < count && pid == 0; ++i) {
-        if (ids[i].spec.mask & kPidMask) {
+        if (ids[i].query.mask & kPidMask) {
             const int found = getClientPid_(&ids[i]);
             pid = found > 0 ? static_cast<unsigned long>(found) : 0;
         }

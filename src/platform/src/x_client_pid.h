@@ -29,18 +29,18 @@ public:
     unsigned long pidOf(unsigned long window);
 
 private:
-    struct ClientIdSpec {
+    struct ClientIdQuery {
         unsigned long client;
         unsigned int mask;
     };
     struct ClientIdValue {
-        ClientIdSpec spec;
+        ClientIdQuery query;
         long length;
         void* value;
     };
     using QueryExtension = int (*)(void*, int*, int*);
     using QueryVersion = int (*)(void*, int*, int*);
-    using QueryClientIds = int (*)(void*, long, ClientIdSpec*, long*, ClientIdValue**);
+    using QueryClientIds = int (*)(void*, long, ClientIdQuery*, long*, ClientIdValue**);
     using GetClientPid = int (*)(ClientIdValue*);
     using ClientIdsDestroy = void (*)(long, ClientIdValue*);
 
