@@ -74,13 +74,7 @@ protected:
         return live_.simulator().memory(kind_ == DeviceKind::Mouse ? Model::Mouse : Model::Keyboard,
                                         sim::Region::KeyPages, 3 * s, 3);
     }
-    int boxes(const std::string& text) {
-        int n = 0;
-        for (const auto& record : live_.backend().ModalHistory()) {
-            n += record.messageText.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
+    int boxes(const std::string& text) { return live_.MessageBoxesSaying(text); }
     std::string text(const char* key) { return dui::CResourceManager::GetInstance()->GetText(key); }
 
     // The saves outlive the window: its shutdown runs the results still

@@ -127,13 +127,7 @@ protected:
         }
         return rows;
     }
-    int boxes(const std::string& text) {
-        int n = 0;
-        for (const auto& record : live_.backend().ModalHistory()) {
-            n += record.messageText.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
+    int boxes(const std::string& text) { return live_.MessageBoxesSaying(text); }
     std::string text(const char* key) { return dui::CResourceManager::GetInstance()->GetText(key); }
     // The next message box is confirmed (unanswered boxes are cancelled).
     void confirmNextBox() { live_.backend().AnswerNextModal("MsgWnd", 1); }

@@ -102,6 +102,14 @@ public:
 
     sim::Simulator& simulator() { return simulator_; }
     dui::HeadlessBackend& backend() { return backend_; }
+    // How many message boxes so far said something containing `text`.
+    int MessageBoxesSaying(const std::string& text) {
+        int n = 0;
+        for (const auto& record : backend_.ModalHistory()) {
+            n += record.messageText.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
     CMainWnd& window() { return *window_; }
 
     // Installs a recording page for a feature (before Open).
