@@ -111,6 +111,11 @@ public:
     void plug(DeviceKind kind, std::uint16_t keyboardProduct = 0x0632) {
         simulator_->plug(modelOf(kind), keyboardProduct);
         ASSERT_TRUE(device::connectSession(session(kind), kind));
+        session(kind).setFrameObserver(
+            [&resends = resends_[device::kindIndex(kind)]](device::FrameEvent event,
+                                                           std::span<const std::uint8_t> bytes) {
+                resends.observe(event, bytes);
+            });
     }
 
     // Applies what choosing the mode on the page does, as `quellixctl fx`.
@@ -161,28 +166,40 @@ public:
     }
 
     // The LED frames the device received, in order, put together from its
-    // command-18 requests.
+    // command-18 requests.  A request the session sent again because its
+    // reply came late (a loaded machine, or a dropped reply) reaches the
+    // device twice: the copies the session counted are not a second chunk.
     std::vector<Frame> received(DeviceKind kind, std::size_t frameLength) {
         const sim::DeviceStats stats = simulator_->stats(modelOf(kind));
         EXPECT_EQ(stats.requestLog.size(), stats.framesReceived)
             << "the simulator's request log overflowed: run fewer frames";
+        std::uint64_t resendsLeft = resends_[device::kindIndex(kind)].count.load();
         std::vector<Frame> frames;
-        Frame current;
+        Frame current(frameLength);
+        const std::array<std::uint8_t, 64>* previous = nullptr;
         for (const auto& request : stats.requestLog) {
+            const bool resent = previous != nullptr && request == *previous && resendsLeft > 0;
+            previous = &request;
+            if (resent) {
+                --resendsLeft;
+                continue;
+            }
             if (request[3] != 18) {
                 continue;
             }
             const std::size_t length = request[4];
             const std::size_t offset = std::size_t{request[5]} | std::size_t{request[6]} << 8;
-            if (offset == 0) {
-                current.clear();
+            EXPECT_LE(offset + length, frameLength) << "a chunk past the frame's end";
+            if (offset + length > frameLength) {
+                break;
             }
-            current.insert(current.end(), request.begin() + device::kFrameHeaderSize,
-                           request.begin() + long(device::kFrameHeaderSize + length));
+            std::copy_n(request.begin() + device::kFrameHeaderSize, length,
+                        current.begin() + long(offset));
             if (offset + length == frameLength) {
                 frames.push_back(current);
             }
         }
+        EXPECT_EQ(resendsLeft, 0u) << "requests sent again that the device did not log twice";
         return frames;
     }
 
@@ -199,8 +216,29 @@ public:
     }
 
 private:
+    // Counts the requests a session wrote again because the attempt before
+    // got no answer in time (seen on its worker's thread only, read after
+    // the worker ended).
+    struct Resends {
+        std::array<std::uint8_t, 64> lastSent{};
+        bool answered = true;
+        std::atomic<std::uint64_t> count{0};
+        void observe(device::FrameEvent event, std::span<const std::uint8_t> bytes) {
+            if (event == device::FrameEvent::Taken) {
+                answered = true;
+            } else if (event == device::FrameEvent::Sent && bytes.size() == lastSent.size()) {
+                if (!answered && std::equal(bytes.begin(), bytes.end(), lastSent.begin())) {
+                    count.fetch_add(1);
+                }
+                std::copy(bytes.begin(), bytes.end(), lastSent.begin());
+                answered = false;
+            }
+        }
+    };
+
     platform::ManualClock clock_;
     std::unique_ptr<sim::Simulator> simulator_;
+    std::array<Resends, 3> resends_; // outlives the sessions' observers
     std::array<device::DeviceSession, 3> sessions_;
     std::unique_ptr<lighting::LightingState> state_ = std::make_unique<lighting::LightingState>();
     platform::Shared<int> framesEnabled_{1};
@@ -238,6 +276,7 @@ struct KindCase {
     DeviceKind kind;
     lighting::LightingFields fields;
     std::size_t frameLength;
+    int droppedReplies = 0; // the first replies the device leaves out
 };
 
 TEST(LightingWorkers, PadAndMouseReceiveTheEngineFramesInOrder) {
@@ -249,11 +288,16 @@ TEST(LightingWorkers, PadAndMouseReceiveTheEngineFramesInOrder) {
         {"mouse zone wave, one colour", DeviceKind::Mouse, {0, 0, 4, 1, 0, 0, 255, 40, 0}, 60},
         {"mouse bar", DeviceKind::Mouse, {0, 4, 2, 0, 1, 1, 0, 0, 0}, 60},
         {"mouse travelling light", DeviceKind::Mouse, {0, 5, 4, 0, 1, 0, 9, 99, 200}, 60},
+        // A reply that does not come makes the session send the request
+        // again: the device has that frame once, not twice.
+        {"pad wave, a reply lost", DeviceKind::MousePad, {0, 0, 4, 0, 1, 1, 0, 0, 0}, 33, 1},
+        {"mouse bar, a reply lost", DeviceKind::Mouse, {0, 4, 2, 0, 1, 1, 0, 0, 0}, 60, 1},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
         rig.plug(c.kind);
+        rig.simulator().dropReplies(modelOf(c.kind), c.droppedReplies);
         rig.choose(c.kind, c.fields);
         const std::vector<Frame> got = rig.runKind(c.kind, 40, c.frameLength);
         expectRunOf(got, fxFrames({fxKind(c.kind), "--fields", fieldsText(c.fields), "--frames",
@@ -269,6 +313,7 @@ TEST(LightingWorkers, KeyboardVariantsReceiveTheEngineFramesInOrder) {
         lighting::LightingFields fields;
         std::size_t frameLength;
         std::size_t skip; // the full-colour sender's first call sends nothing
+        int droppedReplies = 0;
     };
     const Case cases[] = {
         {"column wave", 0x7513, 0, {0, 0, 4, 0, 1, 1, 0, 0, 0}, 378, 1},
@@ -277,11 +322,13 @@ TEST(LightingWorkers, KeyboardVariantsReceiveTheEngineFramesInOrder) {
         {"rings", 0x763E, 2, {0, 13, 3, 0, 0, 0, 0, 0, 0}, 378, 1},
         {"one-colour level wave", 0x0632, 1, {0, 0, 4, 0, 1, 0, 0, 0, 0}, 126, 0},
         {"one-colour snake", 0x0632, 1, {0, 10, 4, 0, 0, 0, 0, 0, 0}, 108, 0},
+        {"column wave, replies lost", 0x7513, 0, {0, 0, 4, 0, 1, 1, 0, 0, 0}, 378, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
         rig.plug(DeviceKind::Keyboard, c.product);
+        rig.simulator().dropReplies(sim::Model::Keyboard, c.droppedReplies);
         rig.choose(DeviceKind::Keyboard, c.fields, c.variant);
         const std::vector<Frame> got = rig.runKind(DeviceKind::Keyboard, 20, c.frameLength);
         expectRunOf(got,
