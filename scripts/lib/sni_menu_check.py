@@ -15,36 +15,13 @@ session bus, on its X display):
 import os
 import subprocess
 import sys
-import time
 
 import dbus
+from check_report import Checks, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY, DISPLAY, SIM_DIR, WORK = sys.argv[1:5]
-failures = 0
-
-
-def check(what, condition):
-    global failures
-    try:
-        ok = bool(condition())
-    except Exception as error:  # noqa: BLE001 - a failed check says why
-        ok = False
-        what += " (%s)" % error
-    print("%s  %s" % ("ok  " if ok else "FAIL", what), flush=True)
-    if not ok:
-        failures += 1
-    return ok
-
-
-def wait_for(what, probe, timeout=20.0):
-    until = time.monotonic() + timeout
-    while time.monotonic() < until:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError("no %s within %.0f s" % (what, timeout))
+check = Checks()
 
 
 def registered_items(log_path):
@@ -89,11 +66,11 @@ def main():
         log.close()
         watcher.terminate()
         watcher.wait()
-    if failures:
+    if check.failures:
         with open(os.path.join(WORK, "sni.log"), errors="replace") as out:
             print("the program's output (last lines):")
             print(out.read()[-2000:])
-    return 1 if failures else 0
+    return 1 if check.failures else 0
 
 
 def run(bus, tray_log, program):

@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "a11y"))
 
 import dbus  # noqa: E402
+from check_report import Checks  # noqa: E402
 import pyatspi  # noqa: E402
 from atspi_client import (children, desktop, do_action, enable_accessibility, find,  # noqa: E402
                           has_state, showing, wait_for)
@@ -35,20 +36,7 @@ from atspi_client import (children, desktop, do_action, enable_accessibility, fi
 BINARY, SCREENSHOT = sys.argv[1], os.path.abspath(sys.argv[2])
 WORK = os.environ["QUELLIX_WAYLAND_WORK"]
 SOCKET = "quellix-wayland-%d" % os.getpid()
-failures = 0
-
-
-def check(what, condition):
-    global failures
-    try:
-        ok = bool(condition())
-    except Exception as error:  # noqa: BLE001 - a failed check says why
-        ok = False
-        what += " (%s)" % error
-    print("  %s  %s" % ("ok  " if ok else "FAIL", what), flush=True)
-    if not ok:
-        failures += 1
-    return ok
+check = Checks("  ")
 
 
 def start_weston():
@@ -125,11 +113,11 @@ def main():
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-    if failures:
+    if check.failures:
         with open(os.path.join(WORK, "program.log"), errors="replace") as log:
             print("the program's output (last lines):")
             print(log.read()[-3000:])
-    return 1 if failures else 0
+    return 1 if check.failures else 0
 
 
 def run(program):
