@@ -25,6 +25,15 @@ namespace {
 
 using device::DeviceKind;
 
+// The device settings' calls on the live window's sessions, saving profiles
+// into `profiles`.
+ConfigCalls configCallsOn(test::LiveWindow& live, const platform::test::TempDir& profiles) {
+    return {
+        std::make_shared<config::DeviceConfigs>(),
+        [&live](DeviceKind kind) -> device::DeviceSession& { return live.window().Session(kind); },
+        [&profiles](DeviceKind) { return profiles.path(); }};
+}
+
 class MouseSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,10 +76,7 @@ protected:
 
     test::LiveWindow live_;
     platform::test::TempDir profiles_;
-    ConfigCalls calls_{
-        std::make_shared<config::DeviceConfigs>(),
-        [this](DeviceKind kind) -> device::DeviceSession& { return live_.window().Session(kind); },
-        [this](DeviceKind) { return profiles_.path(); }};
+    ConfigCalls calls_ = configCallsOn(live_, profiles_);
     platform::RecordingDesktopSettings desktop_;
     std::unique_ptr<MouseDevicePage> page_;
 };
@@ -413,10 +419,7 @@ protected:
 
     test::LiveWindow live_;
     platform::test::TempDir profiles_;
-    ConfigCalls calls_{
-        std::make_shared<config::DeviceConfigs>(),
-        [this](DeviceKind kind) -> device::DeviceSession& { return live_.window().Session(kind); },
-        [this](DeviceKind) { return profiles_.path(); }};
+    ConfigCalls calls_ = configCallsOn(live_, profiles_);
     platform::ManualClock clock_;
     std::unique_ptr<PadDevicePage> page_;
 };

@@ -42,6 +42,17 @@ UINT RunBox(HWND owner, const CDuiString& key, bool selfClosing = false) {
     return box->ShowModal();
 }
 
+// Collects the menu commands that reach the window (message 1145).
+void collectMenuClicks(TestWindow& window, std::vector<MenuCmd>& clicks) {
+    window.onMessage = [&clicks](UINT msg, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
+        if (msg == WM_MENUCLICK) {
+            clicks.push_back(*MenuCmdFromMessage(w, l));
+            handled = true;
+        }
+        return 0;
+    };
+}
+
 ModalScript ClickScript(const char* button) {
     return {[button](WindowImplBase& w, HeadlessBackend& b) {
                 EXPECT_TRUE(UserDriver(w, b).Click(button));
@@ -151,14 +162,8 @@ TEST_F(DuiTest, MessagesToWindowsThatAreGoneAreDropped) {
 TEST_F(DuiTest, ChosenMenuItemReachesTheOwnerAsMessage1145) {
     toolkit.resources().LoadLanguage("lan_en.xml");
     TestWindow& window = Open("XML_MAIN");
-    MenuCmd received;
-    window.onMessage = [&](UINT msg, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
-        if (msg == WM_MENUCLICK) {
-            received = *MenuCmdFromMessage(w, l);
-            handled = true;
-        }
-        return 0;
-    };
+    std::vector<MenuCmd> clicks;
+    collectMenuClicks(window, clicks);
     backend.SetCursorPos({300, 200});
     CMenuWnd* menu =
         CMenuWnd::CreateMenu(nullptr, "menu.xml", {300, 175}, &window.GetPaintManager(), nullptr,
@@ -172,9 +177,10 @@ TEST_F(DuiTest, ChosenMenuItemReachesTheOwnerAsMessage1145) {
     EXPECT_EQ(menu->GetWindowRect(), (RECT{300, 175, 450, 175 + 4 + 30 + 24 + 24}));
 
     ASSERT_TRUE(UserDriver::ChooseMenuItem("lan_en", backend));
-    EXPECT_EQ(received.szName, "lan_en");
-    EXPECT_EQ(received.szUserData, "en");
-    EXPECT_EQ(received.szText, "English");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].szName, "lan_en");
+    EXPECT_EQ(clicks[0].szUserData, "en");
+    EXPECT_EQ(clicks[0].szText, "English");
     EXPECT_TRUE(CMenuWnd::OpenMenus().empty()); // the menu closed and deleted itself
     EXPECT_FALSE(UserDriver::ChooseMenuItem("lan_cn", backend));
 }
@@ -251,14 +257,8 @@ TEST_F(DuiTest, MenuWindowOpensInsideTheWorkAreaOfItsScreen) {
 TEST_F(DuiTest, MenuItemsCarryTheirCheckMark) {
     toolkit.resources().LoadLanguage("lan_en.xml");
     TestWindow& window = Open("XML_MAIN");
-    MenuCmd received;
-    window.onMessage = [&](UINT msg, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
-        if (msg == WM_MENUCLICK) {
-            received = *MenuCmdFromMessage(w, l);
-            handled = true;
-        }
-        return 0;
-    };
+    std::vector<MenuCmd> clicks;
+    collectMenuClicks(window, clicks);
     CMenuWnd* menu =
         CMenuWnd::CreateMenu(nullptr, "menu.xml", {100, 100}, &window.GetPaintManager());
     ASSERT_NE(menu, nullptr);
@@ -266,7 +266,8 @@ TEST_F(DuiTest, MenuItemsCarryTheirCheckMark) {
     EXPECT_EQ(menu->FindItem("nothing"), nullptr);
     menu->FindItem("lan_cn")->SetChecked(true);
     ASSERT_TRUE(UserDriver::ChooseMenuItem("lan_cn", backend));
-    EXPECT_TRUE(received.bChecked);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(clicks[0].bChecked);
 
     const std::vector<MenuCmd> items = ReadMenuItems("menu.xml");
     ASSERT_EQ(items.size(), 2u);
@@ -314,13 +315,7 @@ TEST_F(DuiTest, TrayClicksReachTheOwnerAsMessage1025) {
 TEST_F(DuiTest, ItemOfTheMenuTheDesktopDrawsReachesTheOwner) {
     TestWindow& window = Open("XML_MAIN");
     std::vector<MenuCmd> received;
-    window.onMessage = [&](UINT msg, WPARAM w, LPARAM l, bool& handled) -> LRESULT {
-        if (msg == WM_MENUCLICK) {
-            received.push_back(*MenuCmdFromMessage(w, l));
-            handled = true;
-        }
-        return 0;
-    };
+    collectMenuClicks(window, received);
     CTrayIcon tray;
     tray.CreateTrayIcon(window.GetHWND(), 107, "tip");
     tray.SetMenuItems({{"exit", {}, "Exit", false}, {"lan_en", {}, "English", true}});
