@@ -23,6 +23,15 @@ class Checks:
             self.failures += 1
         return ok
 
+    def exit_status(self, log_path, tail=3000):
+        """1 after a failure, with the end of the program's log shown; else 0."""
+        if not self.failures:
+            return 0
+        with open(log_path, errors="replace") as log:
+            print("the program's output (last lines):")
+            print(log.read()[-tail:])
+        return 1
+
 
 def wait_for(what, probe, timeout=20.0):
     """The probe's first true value within the timeout, else AssertionError."""

@@ -66,11 +66,7 @@ def main():
         log.close()
         watcher.terminate()
         watcher.wait()
-    if check.failures:
-        with open(os.path.join(WORK, "sni.log"), errors="replace") as out:
-            print("the program's output (last lines):")
-            print(out.read()[-2000:])
-    return 1 if check.failures else 0
+    return check.exit_status(os.path.join(WORK, "sni.log"), 2000)
 
 
 def run(bus, tray_log, program):

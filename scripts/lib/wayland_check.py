@@ -113,11 +113,7 @@ def main():
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-    if check.failures:
-        with open(os.path.join(WORK, "program.log"), errors="replace") as log:
-            print("the program's output (last lines):")
-            print(log.read()[-3000:])
-    return 1 if check.failures else 0
+    return check.exit_status(os.path.join(WORK, "program.log"))
 
 
 def run(program):
