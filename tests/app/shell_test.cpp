@@ -28,6 +28,19 @@ namespace {
 
 using dui::UserDriver;
 
+// A page that notes the language in use each time it hears of a change.
+class LanguageListener final : public ui::FeaturePage {
+public:
+    explicit LanguageListener(std::vector<std::string>& heard) : heard_(heard) {}
+    void OnNotify(dui::TNotifyUI&) override {}
+    void LanguageChanged() override {
+        heard_.push_back(dui::CResourceManager::GetInstance()->GetLanguage());
+    }
+
+private:
+    std::vector<std::string>& heard_;
+};
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(SetUpResources(toolkit, SHIPPED_SKIN_DIR)); }
@@ -54,6 +67,8 @@ protected:
         auto page = std::make_unique<ui::SkinMenuPage>(*window, Settings(), &window->TrayIcon());
         this->page = page.get();
         window->SetPage(ui::Feature::SkinAndMenu, std::move(page));
+        languagesHeard.clear();
+        window->SetPage(ui::Feature::Macros, std::make_unique<LanguageListener>(languagesHeard));
         ASSERT_NE(window->Create(dui::kNullWindow, kMainWindowTitle, kMainWindowStyle, 0, 0, 0,
                                  kMainWindowWidth, kMainWindowHeight),
                   dui::kNullWindow);
@@ -136,6 +151,7 @@ protected:
     dui::Toolkit toolkit{backend};
     std::unique_ptr<CMainWnd> window;
     ui::SkinMenuPage* page = nullptr;
+    std::vector<std::string> languagesHeard;
 };
 
 TEST_F(ShellTest, LanguageAtStartFollowsTheKeyStore) {
@@ -206,6 +222,15 @@ TEST_F(ShellTest, ChoosingALanguageSwitchesAtOnceAndIsRemembered) {
     EXPECT_EQ(Ini(ui::kLanguageKey), "0");
     Open();
     EXPECT_EQ(toolkit.resources().GetLanguage(), "en");
+}
+
+TEST_F(ShellTest, PagesHearOfEachLanguageLoaded) {
+    SetStoreLanguage("1010");
+    Open(); // the remembered language, loaded at the end of the start-up
+    EXPECT_EQ(languagesHeard, (std::vector<std::string>{"en"}));
+    ASSERT_TRUE(UserDriver(*window, backend).Click("menubtn"));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem("lan_cn", backend));
+    EXPECT_EQ(languagesHeard, (std::vector<std::string>{"en", "cn_zh"}));
 }
 
 TEST_F(ShellTest, WithoutRightsOnTheKeyStoreTheChoiceLastsUntilTheNextStart) {

@@ -200,6 +200,14 @@ TEST_F(KeyPageTest, AKeyboardKeyGetsVolumeUpAndIsMarked) {
     EXPECT_NE(tip.find(text("Key_Set")), std::string::npos) << tip;
     EXPECT_NE(tip.find(text("media_vol_add")), std::string::npos) << tip;
     EXPECT_EQ(key->GetNormalImage(), key->GetHotImage());
+    // The tooltip, joined from translations, follows a change of language.
+    for (auto [file, language] :
+         {std::pair{"lan_en.xml", "en"}, std::pair{"lan_cn.xml", "cn_zh"}}) {
+        live_.SwitchLanguage(file, language);
+        EXPECT_EQ(key->GetToolTip(),
+                  text("keyboard_key_A") + " " + text("Key_Set") + " " + text("media_vol_add"))
+            << language;
+    }
     // The kb has no modifier combo.
     EXPECT_FALSE(user().IsShown("kb_key_fct_combo_31"));
 

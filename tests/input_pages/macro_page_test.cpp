@@ -126,6 +126,15 @@ TEST_F(MacroPageTest, ARecordingKeepsMeasuredDelaysInTenMillisecondUnits) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetItemAt(0)->GetToolTip(),
               text("keyboard_key_A") + ", " + press + ", 1230 " + text("unit_ms"));
+    // And in the language the user switches to.
+    for (auto [file, language] :
+         {std::pair{"lan_en.xml", "en"}, std::pair{"lan_cn.xml", "cn_zh"}}) {
+        live_.SwitchLanguage(file, language);
+        EXPECT_EQ(list->GetItemAt(0)->GetToolTip(), text("keyboard_key_A") + ", " +
+                                                        text("macro_key_down_text") + ", 1230 " +
+                                                        text("unit_ms"))
+            << language;
+    }
 }
 
 TEST_F(MacroPageTest, TheActionEditorClampsAndMovesAndAnEditKeepsThePage) {

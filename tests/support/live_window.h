@@ -18,6 +18,7 @@
 #include "quellix/hid/device.h"
 #include "quellix/platform/debug.h"
 #include "quellix/sim/simulator.h"
+#include "quellix/ui/skin_menu_page.h"
 #include "temp_dir.h"
 
 #include <algorithm>
@@ -111,6 +112,14 @@ public:
         return n;
     }
     CMainWnd& window() { return *window_; }
+    // Loads a language's texts and tells the window, as the language menu
+    // does ("lan_en.xml" with "en", "lan_cn.xml" with "cn_zh").
+    void SwitchLanguage(const char* file, const char* language) {
+        auto* resources = dui::CResourceManager::GetInstance();
+        resources->SetLanguage(language);
+        ASSERT_TRUE(resources->LoadLanguage(file)) << file;
+        window_->SendMessage(ui::kMsgLanguageChanged);
+    }
 
     // Installs a recording page for a feature (before Open).
     RecordingPage& record(ui::Feature feature) {

@@ -91,6 +91,7 @@ public:
         page_.Refresh(kind);
     }
     void StartUp(ui::StartUpStep step) override { page_.StartUp(step); }
+    void LanguageChanged() override { page_.LanguageChanged(); }
 
 private:
     CMainWnd& window_;

@@ -58,6 +58,7 @@ public:
         : host_(std::move(host)), page_(*host_) {}
     void OnNotify(dui::TNotifyUI& msg) override { page_.OnNotify(msg); }
     void StartUp(ui::StartUpStep step) override { page_.StartUp(step); }
+    void LanguageChanged() override { page_.LanguageChanged(); }
 
 private:
     std::shared_ptr<WindowMacroPagesHost> host_;

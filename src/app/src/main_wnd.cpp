@@ -207,6 +207,12 @@ void CMainWnd::SetPage(ui::Feature feature, std::unique_ptr<ui::FeaturePage> pag
     }
 }
 
+void CMainWnd::LanguageChanged() {
+    for (const auto& page : pages_) {
+        page->LanguageChanged();
+    }
+}
+
 void CMainWnd::BringToFront() {
     ShowWindow(true);
     SysCommand(dui::SC_RESTORE);

@@ -11,6 +11,7 @@
 #include "quellix/dui/toolkit.h"
 #include "quellix/platform/debug.h"
 #include "quellix/ui/msg_wnd.h"
+#include "quellix/ui/skin_menu_page.h"
 
 #include "page_navigation.h"
 
@@ -217,6 +218,9 @@ dui::LRESULT CMainWnd::HandleCustomMessage(dui::UINT msg, dui::WPARAM wParam, du
         return 0;
     case kMsgLastDeviceRemoved:
         OnLastDeviceRemoved();
+        return 0;
+    case ui::kMsgLanguageChanged:
+        LanguageChanged();
         return 0;
     case kMsgShowProgress:
         if (auto* progress = FindControl("setting_progress")) {

@@ -117,7 +117,9 @@ void SkinMenuPage::LoadChosenLanguage() {
     resources->SetLanguage(std::string(choice->resourceLanguage));
     if (!resources->LoadLanguage(std::string(choice->languageFile))) {
         platform::debugOutput(std::string(choice->languageFile) + ": " + resources->GetLastError());
+        return;
     }
+    window_.SendMessage(kMsgLanguageChanged);
 }
 
 void SkinMenuPage::ChooseLanguage(const LanguageChoice& choice) {
@@ -138,6 +140,7 @@ void SkinMenuPage::ChooseLanguage(const LanguageChoice& choice) {
                               ": language not stored: " + stored.describe());
     }
     resources->ReloadText();
+    window_.SendMessage(kMsgLanguageChanged);
     window_.GetPaintManager().Invalidate();
     window_.GetPaintManager().NeedUpdate();
     PublishTrayMenu();

@@ -46,6 +46,11 @@ void KeyAssignmentPage::StartUp(ui::StartUpStep step) {
     }
 }
 
+void KeyAssignmentPage::LanguageChanged() {
+    mouse_->LanguageChanged();
+    keyboard_->LanguageChanged();
+}
+
 void KeyAssignmentPage::EndEdit(DeviceKind kind) {
     (kind == DeviceKind::Mouse ? mouse_ : keyboard_)->EndEdit();
 }

@@ -27,6 +27,8 @@ public:
     bool OnNotify(dui::TNotifyUI& msg);
     // Labels, key map and macro chooser from the records and the library.
     void Refresh();
+    // The labels and tooltips again, in the language now loaded.
+    void LanguageChanged() { RefreshLabels(); }
     void EndEdit();
     void SaveToDevice();
     bool Saving() const { return saving_; }

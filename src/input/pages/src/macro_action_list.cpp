@@ -74,17 +74,13 @@ dui::CControlUI* ActionList::BuildItem(const std::string& line,
     dui::CLabelUI* name = newLabel(a.kind() < kFirstKeyboardKind ? "macro_label_mouse_style"
                                                                  : "macro_label_keyboard_style");
     name->SetText(a.label);
-    std::string stateWords;
     dui::CLabelUI* state = nullptr;
     if (isMove(a)) {
         state = newLabel("macro_label_text_style");
         state->SetResourceText(false);
         state->SetText(std::to_string(a.value));
-        stateWords = std::to_string(a.value);
     } else {
-        const bool pressed = a.pressed != 0;
-        state = newLabel(pressed ? "macro_label_down_style" : "macro_label_up_style");
-        stateWords = host_.Translate(pressed ? "macro_key_down_text" : "macro_key_up_text");
+        state = newLabel(a.pressed != 0 ? "macro_label_down_style" : "macro_label_up_style");
     }
     const std::uint32_t delayMs = delayLabelMs.value_or(a.delayMs());
     dui::CLabelUI* delay = newLabel("macro_label_text_style");
@@ -93,9 +89,32 @@ dui::CControlUI* ActionList::BuildItem(const std::string& line,
     item->Add(name);
     item->Add(state);
     item->Add(delay);
-    item->SetToolTip(host_.Translate(a.label) + ", " + stateWords + ", " + std::to_string(delayMs) +
-                     " " + host_.Translate("unit_ms"));
+    item->SetTag(delayMs); // the delay shown, for the tooltip in another language
+    item->SetToolTip(ToolTipOf(a, delayMs));
     return item;
+}
+
+std::string ActionList::ToolTipOf(const MacroAction& action, std::uint32_t delayMs) const {
+    const std::string state =
+        isMove(action)
+            ? std::to_string(action.value)
+            : host_.Translate(action.pressed != 0 ? "macro_key_down_text" : "macro_key_up_text");
+    return host_.Translate(action.label) + ", " + state + ", " + std::to_string(delayMs) + " " +
+           host_.Translate("unit_ms");
+}
+
+void ActionList::Retranslate() {
+    dui::CListUI* list = List();
+    if (list == nullptr) {
+        return;
+    }
+    for (int i = 0; i < list->GetCount(); ++i) {
+        dui::CControlUI* item = list->GetItemAt(i);
+        const auto parsed = parseMacroAction(item->GetUserData());
+        if (parsed.ok()) {
+            item->SetToolTip(ToolTipOf(*parsed, static_cast<std::uint32_t>(item->GetTag())));
+        }
+    }
 }
 
 void ActionList::Insert(int at, const std::string& line,

@@ -8,6 +8,7 @@
 // UI thread only.
 
 #include "quellix/dui/list.h"
+#include "quellix/input/macro_action.h"
 #include "quellix/input/pages/macro_pages_host.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
     std::vector<std::string> Lines() const;
     // The position of an item of this list, or -1.
     int IndexOf(const dui::CControlUI* item) const;
+    // The tooltips again, in the language now loaded.
+    void Retranslate();
     // An inert list takes no mouse or keyboard input.
     void SetInert(bool inert);
     bool IsInert() const;
@@ -45,6 +48,8 @@ public:
 private:
     dui::CListUI* List() const;
     dui::CControlUI* BuildItem(const std::string& line, std::optional<std::uint32_t> delayLabelMs);
+    // "A, pressed, 50 ms" in the current language.
+    std::string ToolTipOf(const MacroAction& action, std::uint32_t delayMs) const;
 
     MacroPagesHost& host_;
     std::string prefix_;

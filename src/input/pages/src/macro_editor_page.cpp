@@ -25,6 +25,11 @@ void MacroEditorPage::StartUp(ui::StartUpStep step) {
     }
 }
 
+void MacroEditorPage::LanguageChanged() {
+    keyboard_->LanguageChanged();
+    mouse_->LanguageChanged();
+}
+
 const MacroPanel& MacroEditorPage::PanelOf(DeviceKind kind) const {
     return kind == DeviceKind::Mouse ? *mouse_ : *keyboard_;
 }

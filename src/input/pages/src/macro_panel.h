@@ -42,6 +42,7 @@ public:
     bool OnNotify(dui::TNotifyUI& msg);
     // Fills the page from the library (the last macro is selected).
     void StartUp();
+    void LanguageChanged() { actions_.Retranslate(); }
     // The save/cancel pane is shown: an edit is in progress.
     bool Editing() const;
     bool Recording() const { return recording_.has_value(); }

@@ -134,6 +134,8 @@ public:
     ui::FeaturePage& Page(ui::Feature feature);
     // Installs a feature's page; before Create, or on the UI thread.
     void SetPage(ui::Feature feature, std::unique_ptr<ui::FeaturePage> page);
+    // Tells every page that another language's texts were loaded.
+    void LanguageChanged();
 
     // The capture of keys and mouse buttons the key and macro pages arm
     // (src/input/capture/README.md).

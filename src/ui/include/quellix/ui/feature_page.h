@@ -66,6 +66,11 @@ public:
     virtual void Refresh(device::DeviceKind /*kind*/) {}
     // UI thread: the feature's part of a step of the start-up sequence.
     virtual void StartUp(StartUpStep /*step*/) {}
+    // UI thread: another language's texts were loaded.  Texts a control
+    // shows by language key follow by themselves; a page builds again the
+    // texts it put together from translations (tooltips that join a name,
+    // a state and a number).
+    virtual void LanguageChanged() {}
 };
 
 } // namespace quellix::ui

@@ -25,6 +25,11 @@
 
 namespace quellix::ui {
 
+// Sent to the main window after another language's texts were loaded (a
+// choice, or the remembered language at start-up), so that its pages build
+// again the texts they joined from translations.
+inline constexpr dui::UINT kMsgLanguageChanged = 3090;
+
 // The language key of the tray menu's exit item.
 inline constexpr const char* kExitItemText = "menu_exit";
 

@@ -23,6 +23,9 @@ public:
     // records and the macro library.
     void Refresh(device::DeviceKind kind) override;
     void StartUp(ui::StartUpStep step) override;
+    // Labels joined from translations ("LCtrl + A", the reassigned keys'
+    // tooltips) are built again.
+    void LanguageChanged() override;
 
     // The edit ends (the function panel was closed, the page left): the
     // capture is released.

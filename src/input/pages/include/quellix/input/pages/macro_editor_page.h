@@ -19,6 +19,9 @@ public:
     void OnNotify(dui::TNotifyUI& msg) override;
     // Fills both pages from their libraries.
     void StartUp(ui::StartUpStep step) override;
+    // The actions' tooltips (what a screen reader reads for them) are built
+    // again in the language now loaded.
+    void LanguageChanged() override;
 
     // An edit is in progress on the kind's page (its save/cancel pane is
     // shown); a recording is one.
