@@ -4,9 +4,12 @@ differ only by their control prefix ("ms_" / "kb_"), and the six profile
 panels, from one template each, so that the twins cannot drift apart.
 
 Run it after changing a template: python3 skin/tools/make_layouts.py
-The other layouts are written by hand.
+The other layouts are written by hand.  With --check it writes nothing and
+exits 1 naming each file that differs from what it would write (a test
+runs it, so that a layout edited by hand is also made in its template).
 """
 import os
+import sys
 
 SKIN = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 
@@ -36,6 +39,8 @@ EDIT = (
     'bkcolor="#FF111318" bordersize="1" bordercolor="#FF343A47" borderround="6,6" '
     'textcolor="#FFE6E9EF" disabledtextcolor="#FF5A6070" textpadding="8,0,8,0"'
 )
+# The colour edits hold three digits in 40 pixels: narrower padding.
+EDIT_RGB = EDIT.replace('textpadding="8,0,8,0"', 'textpadding="4,0,4,0"')
 COMBO = (
     "normalimage=\"file='common/combo_normal.png' corner='6,6,26,6'\" "
     "hotimage=\"file='common/combo_hot.png' corner='6,6,26,6'\" "
@@ -73,11 +78,25 @@ def indent(text, spaces):
     return "\n".join(pad + line if line else line for line in text.splitlines())
 
 
+CHECK = "--check" in sys.argv[1:]
+differing = []
+
+
 def write(rel, text):
     path = os.path.join(SKIN, rel)
+    content = '<?xml version="1.0" encoding="utf-8"?>\n' + text.strip() + "\n"
+    if CHECK:
+        try:
+            with open(path, encoding="utf-8") as current:
+                same = current.read() == content
+        except OSError:
+            same = False
+        if not same:
+            differing.append(rel)
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="utf-8"?>\n' + text.strip() + "\n")
+        out.write(content)
 
 
 # ---------------------------------------------------------------- profile panels
@@ -451,8 +470,9 @@ def slider_row(label, name, name_attr="", minimum=0, maximum=4, value=4):
 
 
 def combo(name, keys, extra=""):
+    # Tall enough to list the longest mode list without scrolling.
     return (
-        f'<Combo name="{name}" height="28" {extra}{COMBO}>\n'
+        f'<Combo name="{name}" dropboxsize="0,290" height="28" {extra}{COMBO}>\n'
         f"{indent(items(keys), 2)}\n"
         f"</Combo>"
     )
@@ -463,11 +483,11 @@ def colour_controls(p, palette_height):
 <HorizontalLayout name="{p}_deng_rgb_layout" height="26" childpadding="5">
   <Button name="{p}_Deng_colordp_btn" width="40" height="26" bkcolor="#FF0199CB" borderround="6,6" tooltip="deng_preview_tip"/>
   <Label text="R" width="10" {LABEL}/>
-  <Edit name="{p}_Deng_edit_R" width="40" height="26" text="1" {EDIT}/>
+  <Edit name="{p}_Deng_edit_R" numberonly="true" maxchar="3" width="40" height="26" text="1" {EDIT_RGB}/>
   <Label text="G" width="10" {LABEL}/>
-  <Edit name="{p}_Deng_edit_G" width="40" height="26" text="153" {EDIT}/>
+  <Edit name="{p}_Deng_edit_G" numberonly="true" maxchar="3" width="40" height="26" text="153" {EDIT_RGB}/>
   <Label text="B" width="10" {LABEL}/>
-  <Edit name="{p}_Deng_edit_B" width="40" height="26" text="203" {EDIT}/>
+  <Edit name="{p}_Deng_edit_B" numberonly="true" maxchar="3" width="40" height="26" text="203" {EDIT_RGB}/>
 </HorizontalLayout>"""
 
 
@@ -598,11 +618,11 @@ def keyboard_lighting():
         </VerticalLayout>
       </VerticalLayout>
       <HorizontalLayout name="kb_deng_custom_tool_layout" height="26" childpadding="6" visible="false">
-        <Combo name="kb_deng_combo_curtom_count" width="90" height="26" {COMBO}>
+        <Combo name="kb_deng_combo_curtom_count" width="72" height="26" {COMBO}>
 {indent(items([f"kb_custom_set_{i}" for i in range(1, 6)]), 10)}
         </Combo>
-        <Option name="kb_Deng_all_bright_check" group="kb_deng_fill" text="deng_all_on_text" width="70" height="26" {PILL}/>
-        <Option name="kb_Deng_all_kill_check" group="kb_deng_fill" text="deng_all_off_text" width="70" height="26" {PILL}/>
+        <Option name="kb_Deng_all_bright_check" group="kb_deng_fill" text="deng_all_on_text" width="64" height="26" {PILL}/>
+        <Option name="kb_Deng_all_kill_check" group="kb_deng_fill" text="deng_all_off_text" width="64" height="26" {PILL}/>
       </HorizontalLayout>
       <VerticalLayout name="kb_deng_custom_select_layout" height="36" visible="false">
         <Label text="deng_custom_hint" height="36" {LABEL}/>
@@ -1271,3 +1291,7 @@ def main():
 
 if __name__ == "__main__":
     main()
+    if differing:
+        print("not as the templates make them (edit the template in "
+              "skin/tools/make_layouts.py, then run it): " + ", ".join(differing))
+        sys.exit(1)
