@@ -123,6 +123,27 @@ TEST_F(PainterTest, HiddenControlsAndControlsOutsideTheRegionAreLeftOut) {
     EXPECT_EQ(names(), (std::vector<CDuiString>{"root", ""}));
 }
 
+TEST_F(PainterTest, ADisabledButtonsIconIsDrawnFaded) {
+    // A white icon over the whole of the red button.
+    const std::string icon = ::testing::TempDir() + "/white_icon.png";
+    QImage white(8, 8, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(QString::fromStdString(icon)));
+    auto* press = window.FindControl<CButtonUI>("press");
+    press->SetForeImage("file='" + icon + "'");
+    const QRect box = rectOf("press");
+    const QPoint corner = box.topLeft() + QPoint(2, 2); // clear of the text
+    const QRegion all(0, 0, 300, 260);
+
+    EXPECT_EQ(paint(all, Qt::black).pixelColor(corner), QColor(Qt::white));
+    press->SetEnabled(false);
+    const QColor faded = paint(all, Qt::black).pixelColor(corner);
+    // The red shows through: 40 % white over red.
+    EXPECT_EQ(faded.red(), 255);
+    EXPECT_NEAR(faded.green(), 102, 2);
+    EXPECT_NEAR(faded.blue(), 102, 2);
+}
+
 // Qt's own colouring of a picture with a light: source-atop of the light,
 // as strong as its level.
 QImage qtTinted(const QImage& picture, QRgb light, int level) {

@@ -250,7 +250,16 @@ void ControlPainter::PaintButton(CButtonUI& button) {
     if (!drawn) {
         drawn = PaintImage(button.GetNormalImage(), rect);
     }
-    PaintImage(button.GetForeImage(), rect);
+    if (button.IsEnabled()) {
+        PaintImage(button.GetForeImage(), rect);
+    } else {
+        // An icon button has no picture of its own for the disabled state:
+        // its icon is drawn faded, as a disabled button's text is.
+        painter_.save();
+        painter_.setOpacity(kDisabledOpacity);
+        PaintImage(button.GetForeImage(), rect);
+        painter_.restore();
+    }
 
     QRect textBox = rect;
     if (dynamic_cast<CCheckBoxUI*>(&button) != nullptr && !drawn) {
