@@ -1,5 +1,6 @@
 #include "quellix/app/key_pages_host.h"
 
+#include "forwarding_page.h"
 #include "quellix/dui/toolkit.h"
 #include "quellix/input/capture.h"
 #include "quellix/input/pages/key_assignment_page.h"
@@ -81,19 +82,18 @@ private:
 };
 
 // The page owns its host: both live as long as the window's page table.
-class HostedKeyPage final : public ui::FeaturePage {
+class HostedKeyPage final : public ForwardingPage {
 public:
     HostedKeyPage(CMainWnd& window, ConfigCalls& calls)
         : window_(window), host_(window, calls), page_(host_) {}
-    void OnNotify(dui::TNotifyUI& msg) override { page_.OnNotify(msg); }
     void Refresh(DeviceKind kind) override {
         window_.BeginRefresh();
         page_.Refresh(kind);
     }
-    void StartUp(ui::StartUpStep step) override { page_.StartUp(step); }
-    void LanguageChanged() override { page_.LanguageChanged(); }
 
 private:
+    ui::FeaturePage& inner() override { return page_; }
+
     CMainWnd& window_;
     WindowKeyPagesHost host_;
     pages::KeyAssignmentPage page_;

@@ -3,6 +3,7 @@
 #include "quellix/app/device_edits.h"
 
 #include "family_calls.h"
+#include "forwarding_page.h"
 #include "quellix/lighting/pages/lighting_page.h"
 
 namespace quellix::app {
@@ -69,17 +70,18 @@ private:
 };
 
 // The page owns its host: both live as long as the window's page table.
-class HostedLightingPage final : public ui::FeaturePage {
+class HostedLightingPage final : public ForwardingPage {
 public:
     HostedLightingPage(CMainWnd& window, ConfigCalls& calls)
         : window_(window), host_(window, calls), page_(host_) {}
-    void OnNotify(dui::TNotifyUI& msg) override { page_.OnNotify(msg); }
     void Refresh(device::DeviceKind kind) override {
         window_.BeginRefresh();
         page_.Refresh(kind);
     }
 
 private:
+    ui::FeaturePage& inner() override { return page_; }
+
     CMainWnd& window_;
     WindowLightingHost host_;
     pages::LightingPage page_;

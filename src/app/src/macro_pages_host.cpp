@@ -1,5 +1,6 @@
 #include "quellix/app/macro_pages_host.h"
 
+#include "forwarding_page.h"
 #include "quellix/input/capture.h"
 #include "quellix/input/pages/macro_editor_page.h"
 #include "quellix/input/pages/pattern_page.h"
@@ -52,15 +53,14 @@ public:
 };
 
 // Each page keeps the host they share; the host goes with the last of them.
-template <class Page> class HostedPage final : public ui::FeaturePage {
+template <class Page> class HostedPage final : public ForwardingPage {
 public:
     explicit HostedPage(std::shared_ptr<WindowMacroPagesHost> host)
         : host_(std::move(host)), page_(*host_) {}
-    void OnNotify(dui::TNotifyUI& msg) override { page_.OnNotify(msg); }
-    void StartUp(ui::StartUpStep step) override { page_.StartUp(step); }
-    void LanguageChanged() override { page_.LanguageChanged(); }
 
 private:
+    ui::FeaturePage& inner() override { return page_; }
+
     std::shared_ptr<WindowMacroPagesHost> host_;
     Page page_;
 };
