@@ -29,7 +29,7 @@ mkdir -m 0700 "$work/sim" "$work/documents"
     >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
-QUELLIX_DOCUMENTS_DIR="$work/documents" QUELLIX_INSTANCE_NAME="quellix-shots-$$" \
+QUELLIX_DOCUMENTS_DIR="$work/documents" QUELLIX_MACHINE_STORE="$work/machine.ini" QUELLIX_INSTANCE_NAME="quellix-shots-$$" \
     "$bin/quellix" --sim-dir="$work/sim" >"$work/program.log" 2>&1 &
 pids+=($!)
 

@@ -115,7 +115,7 @@ EOF
 : >"$log"
 mark=0
 DISPLAY=":$display" QUELLIX_DEBUG=1 QUELLIX_INSTANCE_NAME="quellix-linked-$$" \
-    QUELLIX_DOCUMENTS_DIR="$work/documents" "$bin/quellix" --simulate=pad 2>"$log" &
+    QUELLIX_DOCUMENTS_DIR="$work/documents" QUELLIX_MACHINE_STORE="$work/machine.ini" "$bin/quellix" --simulate=pad 2>"$log" &
 app_pid=$!
 check "the pad connected with the remembered profile3" saw_text "profile applied: $pad_dir/profile3.led" 100
 # The window comes up when the pad is found and takes the front: the

@@ -723,9 +723,12 @@ def main(argv):
         program = None
         simulator = None
         # Each case keeps its profiles and macros in a documents folder of
-        # its own.
+        # its own, and the language in a machine store of its own (the
+        # machine's /etc/quellix/machine.ini, which a user's language choice
+        # writes, would make the cases read Chinese texts).
         documents = tempfile.mkdtemp(prefix="quellix-a11y-docs-")
         os.environ["QUELLIX_DOCUMENTS_DIR"] = documents
+        os.environ["QUELLIX_MACHINE_STORE"] = os.path.join(documents, "machine.ini")
         try:
             if getattr(case, "served", False):
                 simulator = ServedSimulator()
