@@ -7,7 +7,9 @@
 # start_xvfb SCREEN (e.g. 1000x700x24): starts Xvfb on the first free
 # display from :120 (from :$QUELLIX_XVFB_FIRST when set, so that people who
 # share a machine can keep apart) and waits until it answers; sets display
-# and xvfb_pid.
+# and xvfb_pid.  A server that exits before it answers lost the number to
+# another one starting at the same time: the next number is tried, so that
+# the checks never talk to a server that is not theirs.
 start_xvfb() {
     display=
     local n first=${QUELLIX_XVFB_FIRST:-120}
@@ -15,33 +17,63 @@ start_xvfb() {
         [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
         Xvfb ":$n" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
-        display=$n
-        break
+        for _ in $(seq 100); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                display=$n
+                return 0
+            fi
+            sleep 0.1
+        done
+        if kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "Xvfb :$n did not start" >&2
+            return 1
+        fi
     done
-    if [[ -z $display ]]; then
-        echo "no free X display" >&2
-        return 1
-    fi
-    for _ in $(seq 50); do
-        xdpyinfo -display ":$display" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "Xvfb :$display did not start" >&2
+    echo "no free X display" >&2
     return 1
 }
 
 # start_openbox: starts openbox on $display and waits until it manages the
-# screen; sets wm_pid.
+# screen; sets wm_pid.  A busy machine can keep openbox from coming up in
+# time, and an openbox that lost its start (the server was still settling)
+# exits: each try waits up to 10 s and an openbox that has exited is started
+# again, up to three times.  On failure its own words and the server's state
+# are printed.
 start_openbox() {
-    DISPLAY=":$display" openbox --sm-disable >/dev/null 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 50); do
-        xprop -display ":$display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
-            return 0
-        sleep 0.1
+    local try wm_log=${TMPDIR:-/tmp}/quellix-openbox-$$-$display.log
+    for try in 1 2 3; do
+        DISPLAY=":$display" openbox --sm-disable >"$wm_log" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 100); do
+            if wm_is_running; then
+                rm -f "$wm_log"
+                return 0
+            fi
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$wm_pid" 2>/dev/null && break
+        echo "openbox exited on :$display (try $try)" >&2
     done
     echo "openbox did not start on :$display" >&2
+    if kill -0 "${xvfb_pid:-0}" 2>/dev/null; then
+        echo "  the X server (pid $xvfb_pid) is running" >&2
+    else
+        echo "  the X server has exited" >&2
+    fi
+    sed 's/^/  openbox: /' "$wm_log" >&2
+    rm -f "$wm_log"
     return 1
+}
+
+# True when a window manager has announced itself on the root window.  The
+# output is captured rather than piped into grep -q: under pipefail, a grep
+# that stops reading first would fail the test by xprop's SIGPIPE.
+wm_is_running() {
+    local root
+    root=$(xprop -display ":$display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+    [[ $root == *"window id"* ]]
 }
 
 failures=0
