@@ -183,8 +183,10 @@ public:
         const bool connected = WaitFor(
             [&] {
                 return std::all_of(kinds.begin(), kinds.end(), [&](device::DeviceKind kind) {
+                    // The whole line: "device connected: mouse" begins
+                    // "device connected: mouse pad" too.
                     return Connected(kind) &&
-                           Logged("device connected: " + std::string(device::kindName(kind)));
+                           LoggedLine("device connected: " + std::string(device::kindName(kind)));
                 });
             },
             limit);
@@ -205,6 +207,14 @@ public:
         CollectDebugLines();
         return std::any_of(debugLog_.begin(), debugLog_.end(),
                            [&](const std::string& line) { return line.starts_with(prefix); });
+    }
+
+    // Whether the program wrote exactly this debug line since the window
+    // was opened.
+    bool LoggedLine(std::string_view wanted) {
+        CollectDebugLines();
+        return std::any_of(debugLog_.begin(), debugLog_.end(),
+                           [&](const std::string& line) { return line == wanted; });
     }
 
     bool Connected(device::DeviceKind kind) { return window_->Session(kind).connected.load() == 1; }
