@@ -74,14 +74,14 @@ plug_latency() { # MODEL NAME
         sleep 0.05
     done
     local before frames start end first
-    before=$(grep -c "device connected: $2" "$log" || true)
+    before=$(grep -c "device connected: $2$" "$log" || true)
     frames=$(led_frames "$1")
     start=$(date +%s%N)
     "$bin/quellix-sim" plug "$1" --dir "$sim_dir" >/dev/null
     first=
     for _ in $(seq 1000); do
         [[ -z $first && $(led_frames "$1") -gt $frames ]] && first=$(date +%s%N)
-        [[ -n $first && $(grep -c "device connected: $2" "$log" || true) -gt $before ]] && break
+        [[ -n $first && $(grep -c "device connected: $2$" "$log" || true) -gt $before ]] && break
         sleep 0.002
     done
     end=$(date +%s%N)
