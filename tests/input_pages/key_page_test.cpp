@@ -208,8 +208,9 @@ TEST_F(KeyPageTest, AKeyboardKeyGetsVolumeUpAndIsMarked) {
                   text("keyboard_key_A") + " " + text("Key_Set") + " " + text("media_vol_add"))
             << language;
     }
-    // The kb has no modifier combo.
+    // The kb has no modifier combo, nor the row that labels it.
     EXPECT_FALSE(user().IsShown("kb_key_fct_combo_31"));
+    EXPECT_FALSE(user().Find("kb_key_fct_combo_31")->GetParent()->IsOwnVisible());
 
     ASSERT_TRUE(user().Click("kb_key_butt_prosave"));
     std::size_t slotA = 0;

@@ -485,8 +485,13 @@ void KeyPanel::Refresh() {
             keys = host_.Configs().keyboard.info[5];
         }
         map_ = buildKeyboardLayoutMap(defaults, keys);
+        // The keyboard takes a key's own modifiers: the combo goes, and with
+        // it the row that labels it.
         if (auto* fixed = Control("key_fct_combo_31")) {
-            fixed->SetVisible(false); // the keyboard takes a key's own modifiers
+            fixed->SetVisible(false);
+            if (auto* row = fixed->GetParent()) {
+                row->SetVisible(false);
+            }
         }
     }
     RefreshLabels();
