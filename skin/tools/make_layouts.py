@@ -400,7 +400,7 @@ def macro_page(x):
           <ListLabelElement text="macro_key_down_text" height="26"/>
         </Combo>
         <HorizontalLayout height="28" childpadding="6">
-          <Label text="macro_delay_units_label" width="90" {LABEL}/>
+          <Label text="macro_delay_units_label" width="124" {LABEL}/>
           <Edit name="{x}__macro_edit_ActionDelay" height="28" numberonly="true" {EDIT}/>
         </HorizontalLayout>
       </VerticalLayout>
@@ -411,11 +411,11 @@ def macro_page(x):
 {indent(items(MOUSE_ACTIONS), 10)}
         </Combo>
         <HorizontalLayout height="28" childpadding="6">
-          <Label text="macro_delay_units_label" width="90" {LABEL}/>
+          <Label text="macro_delay_units_label" width="124" {LABEL}/>
           <Edit name="{x}__macro_edit_mou_action_delay" height="28" numberonly="true" {EDIT}/>
         </HorizontalLayout>
         <HorizontalLayout name="{x}_macro_tab_mou_pointer_skewing" height="28" childpadding="6">
-          <Label text="macro_distance_label" width="90" {LABEL}/>
+          <Label text="macro_distance_label" width="124" {LABEL}/>
           <Edit name="{x}_macro_edit_mou_pointer_skewing" height="28" numberonly="true" {EDIT}/>
         </HorizontalLayout>
       </VerticalLayout>
