@@ -613,8 +613,8 @@ def keyboard_lighting():
     <VerticalLayout inset="12,10,12,10" childpadding="6" {PANEL}>
       <VerticalLayout name="kb_deng_color_display_layout" childpadding="6">
         <Label text="deng_presets_label" height="18" {LABEL}/>
-        <VerticalLayout name="kb_deng_color_lump" childpadding="4">
-{indent(swatches("kb_Deng_color_btn_", 10, size=18, gap=4), 10)}
+        <VerticalLayout name="kb_deng_color_lump" childpadding="3">
+{indent(swatches("kb_Deng_color_btn_", 10, size=18, gap=3), 10)}
         </VerticalLayout>
       </VerticalLayout>
       <HorizontalLayout name="kb_deng_custom_tool_layout" height="26" childpadding="6" visible="false">
