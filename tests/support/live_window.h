@@ -204,17 +204,13 @@ public:
     // Whether the program wrote a debug line starting with `prefix` since
     // the window was opened.
     bool Logged(std::string_view prefix) {
-        CollectDebugLines();
-        return std::any_of(debugLog_.begin(), debugLog_.end(),
-                           [&](const std::string& line) { return line.starts_with(prefix); });
+        return AnyDebugLine([&](const std::string& line) { return line.starts_with(prefix); });
     }
 
     // Whether the program wrote exactly this debug line since the window
     // was opened.
     bool LoggedLine(std::string_view wanted) {
-        CollectDebugLines();
-        return std::any_of(debugLog_.begin(), debugLog_.end(),
-                           [&](const std::string& line) { return line == wanted; });
+        return AnyDebugLine([&](const std::string& line) { return line == wanted; });
     }
 
     bool Connected(device::DeviceKind kind) { return window_->Session(kind).connected.load() == 1; }
@@ -275,6 +271,11 @@ private:
         backend_.Pump();
         CollectDebugLines();
     }
+    template <typename Match> bool AnyDebugLine(Match match) {
+        CollectDebugLines();
+        return std::any_of(debugLog_.begin(), debugLog_.end(), match);
+    }
+
     // The debug ring keeps the newest lines only: they are copied out at
     // every pump, so that a busy test does not lose the ones it looks for.
     void CollectDebugLines() {

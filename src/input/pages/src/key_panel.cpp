@@ -485,13 +485,11 @@ void KeyPanel::Refresh() {
             keys = host_.Configs().keyboard.info[5];
         }
         map_ = buildKeyboardLayoutMap(defaults, keys);
-        // The keyboard takes a key's own modifiers: the combo goes, and with
-        // it the row that labels it.
+        // The keyboard takes a key's own modifiers: the combo's row, with
+        // the label that names it, is not shown.
         if (auto* fixed = Control("key_fct_combo_31")) {
-            fixed->SetVisible(false);
-            if (auto* row = fixed->GetParent()) {
-                row->SetVisible(false);
-            }
+            dui::CControlUI* row = fixed->GetParent();
+            (row != nullptr ? row : fixed)->SetVisible(false);
         }
     }
     RefreshLabels();
