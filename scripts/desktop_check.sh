@@ -69,8 +69,7 @@ stop_program() { # expects exit status 0
 }
 sim() { "$bin/quellix-sim" "$@" --dir "$sim_dir" >/dev/null; }
 
-start_xvfb 1000x700x24
-start_openbox
+start_x_session 1000x700x24
 "$bin/quellix-sim" serve --devices pad --dir "$sim_dir" --latency-us 0 >"$work/sim.out" &
 sim_pid=$!
 for _ in $(seq 100); do [[ -s $work/sim.out ]] && break; sleep 0.1; done

@@ -19,8 +19,7 @@ mkdir -p "$out"
 
 session_work
 
-start_xvfb 1280x800x24
-start_openbox
+start_x_session 1280x800x24
 pids+=("$xvfb_pid" "$wm_pid")
 export DISPLAY=":$display"
 

@@ -76,8 +76,7 @@ window_shown() {
     return 1
 }
 
-start_xvfb 1000x700x24
-start_openbox
+start_x_session 1000x700x24
 
 echo "1. two programs, alpha and beta"
 read -r alpha_pid alpha_window < <(start_program alpha) || true

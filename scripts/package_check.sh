@@ -111,8 +111,7 @@ terminated_with_0() {
     ((status == 0))
 }
 
-start_xvfb 1000x700x24
-start_openbox
+start_x_session 1000x700x24
 export DISPLAY=":$display"
 
 echo "3. /usr/bin/quellix --simulate"

@@ -67,6 +67,24 @@ start_openbox() {
     return 1
 }
 
+# start_x_session SCREEN: start_xvfb, then start_openbox.  When openbox
+# cannot open a display whose server is running, something else answers on
+# that number (a server of another session that no longer has its socket
+# file, for one): the server goes and the session starts again on the next
+# free number, up to three times.
+start_x_session() {
+    local attempt first=${QUELLIX_XVFB_FIRST:-120}
+    for attempt in 1 2 3; do
+        QUELLIX_XVFB_FIRST=$first start_xvfb "$1" || return 1
+        start_openbox && return 0
+        kill "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        echo "the X session on :$display is given up (attempt $attempt); the next display is tried" >&2
+        first=$((display + 1))
+    done
+    return 1
+}
+
 # True when a window manager has announced itself on the root window.  The
 # output is captured rather than piped into grep -q: under pipefail, a grep
 # that stops reading first would fail the test by xprop's SIGPIPE.
